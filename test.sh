@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test through CTest.
+# BUILD_DIR and CMAKE_ARGS choose another build (CI uses them for sanitizers).
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/setup.sh
+
+build=${BUILD_DIR:-build/release}
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+# shellcheck disable=SC2086
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVIKBIT_WERROR=$werror ${CMAKE_ARGS:-} >/dev/null
+cmake --build "$build"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
