@@ -10,7 +10,9 @@ namespace tovik {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 } // namespace
 
@@ -63,7 +65,9 @@ double leadingValue(std::string_view text) {
   return negative ? -value : value;
 }
 
-double floorValue(double x) { return std::floor(x); }
+double floorValue(double x) {
+  return std::floor(x);
+}
 
 std::string numberText(double x) {
   if (!std::isfinite(x)) {
@@ -107,6 +111,8 @@ std::string int16Text(std::int16_t x) {
   return std::string(buffer.data(), result.ptr);
 }
 
-std::int16_t textToInt16(std::string_view text) { return roundToInt16(leadingValue(text)); }
+std::int16_t textToInt16(std::string_view text) {
+  return roundToInt16(leadingValue(text));
+}
 
 } // namespace tovik

@@ -38,6 +38,8 @@ std::int16_t bestStandardRate(double rate) {
   return i == 0 ? std::int16_t{0} : stdRates[i - 1];
 }
 
-bool needsWarning(std::string_view shown) { return !(leadingValue(shown) > 0.0); }
+bool needsWarning(std::string_view shown) {
+  return !(leadingValue(shown) > 0.0);
+}
 
 } // namespace tovik

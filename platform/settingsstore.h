@@ -11,8 +11,8 @@ public:
   virtual ~SettingsStore() = default;
 
   // The stored text, or defaultText when the key was never stored.
-  virtual std::string read(std::string_view application, std::string_view section,
-                           std::string_view key, std::string_view defaultText) = 0;
+  virtual std::string read(std::string_view application, std::string_view section, std::string_view key,
+                           std::string_view defaultText) = 0;
 
   // Writes are collected until commit() stores them together.
   virtual void write(std::string_view application, std::string_view section, std::string_view key,

@@ -46,12 +46,9 @@ TEST(Rates, FloorBoundariesFollowTheOrderOfTheSteps) {
     double otherOrder;
   };
   const Case cases[] = {
-      {"3.9", nullptr, "8.32", 64, 0},
-      {"3.9", nullptr, "0.13", 4096, 0},
-      {"5.1", nullptr, "0.08", 8703, 0},
-      {"5.1", nullptr, "0.01", 69631, 0},
-      {"2.4", "0.9", "0.8", 256, 0},
-      {"2.4", "0.9", "0.1", 2048, 0},
+      {"3.9", nullptr, "8.32", 64, 0},   {"3.9", nullptr, "0.13", 4096, 0},
+      {"5.1", nullptr, "0.08", 8703, 0}, {"5.1", nullptr, "0.01", 69631, 0},
+      {"2.4", "0.9", "0.8", 256, 0},     {"2.4", "0.9", "0.1", 2048, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.size) + " / " + c.length);
@@ -75,10 +72,24 @@ TEST(BestStandardRate, PicksTheLargestEntryStrictlyBelow) {
     std::int16_t best;
   };
   const Case cases[] = {
-      {56.5, 56},  {64, 56},    {64.01, 64}, {96, 64},   {102.4, 96}, {128, 112}, {128.5, 128},
-      {319.9, 256}, {320, 256}, {320.5, 320}, {1e9, 320}, {std::numeric_limits<double>::infinity(), 320},
+      {56.5, 56},
+      {64, 56},
+      {64.01, 64},
+      {96, 64},
+      {102.4, 96},
+      {128, 112},
+      {128.5, 128},
+      {319.9, 256},
+      {320, 256},
+      {320.5, 320},
+      {1e9, 320},
+      {std::numeric_limits<double>::infinity(), 320},
       // Nothing lies below the smallest entry.
-      {56, 0},     {55, 0},     {0, 0},      {-10, 0},  {-std::numeric_limits<double>::infinity(), 0},
+      {56, 0},
+      {55, 0},
+      {0, 0},
+      {-10, 0},
+      {-std::numeric_limits<double>::infinity(), 0},
       {std::numeric_limits<double>::quiet_NaN(), 0},
   };
   for (const auto& c : cases) {

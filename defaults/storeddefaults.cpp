@@ -1,0 +1,38 @@
+#include "defaults/storeddefaults.h"
+
+namespace tovik::defaults {
+
+std::string read(SettingsStore& store, const Key& key) {
+  return store.read(application, section, key.name, key.builtIn);
+}
+
+SaveOutcome save(bool allValid, const Values& values, SettingsStore& store, MessageBoxes& boxes) {
+  using Buttons = MessageBoxes::Buttons;
+  using Icon = MessageBoxes::Icon;
+  if (!allValid) {
+    boxes.show(refusedText, Buttons::Ok, Icon::Exclamation);
+    return SaveOutcome::Refused;
+  }
+  if (boxes.show(confirmText, Buttons::YesNo, Icon::Question) != MessageBoxes::Answer::Yes) {
+    return SaveOutcome::Declined;
+  }
+  store.write(application, section, length.name, values.length);
+  store.write(application, section, size.name, values.size);
+  store.write(application, section, audio.name, values.audio);
+  store.write(application, section, audioBit.name, values.audioBit);
+  store.write(application, section, videoSize.name, values.videoSize);
+  // Saying "saved" when the store failed would let the user close the program
+  // believing the defaults are kept.
+  if (!store.commit()) {
+    const std::string where = store.location();
+    std::string text = "The defaults could not be saved";
+    text += where.empty() ? std::string(".") : " to " + where + ".";
+    text += " The defaults saved before are unchanged.";
+    boxes.show(text, Buttons::Ok, Icon::Exclamation);
+    return SaveOutcome::Failed;
+  }
+  boxes.show(savedText, Buttons::Ok, Icon::Information);
+  return SaveOutcome::Saved;
+}
+
+} // namespace tovik::defaults

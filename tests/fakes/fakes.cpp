@@ -1,0 +1,60 @@
+#include "fakes/fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace tovik::fakes {
+
+namespace {
+
+std::string join(std::string_view application, std::string_view section, std::string_view key) {
+  return std::string(application) + "/" + std::string(section) + "/" + std::string(key);
+}
+
+} // namespace
+
+std::string Store::read(std::string_view application, std::string_view section, std::string_view key,
+                        std::string_view defaultText) {
+  reads.emplace_back(key);
+  const auto found = stored.find(join(application, section, key));
+  return found == stored.end() ? std::string(defaultText) : found->second;
+}
+
+void Store::write(std::string_view application, std::string_view section, std::string_view key,
+                  std::string_view text) {
+  writes.emplace_back(key);
+  pending[join(application, section, key)] = text;
+}
+
+bool Store::commit() {
+  if (failCommits) {
+    pending.clear();
+    return false;
+  }
+  for (auto& [key, text] : pending) {
+    stored[key] = text;
+  }
+  pending.clear();
+  return true;
+}
+
+void Store::put(std::string_view key, std::string_view text) {
+  stored[join("TovikBit", "Default", key)] = text;
+}
+
+MessageBoxes::Answer Boxes::show(std::string_view text, Buttons buttons, Icon icon) {
+  shown.push_back({std::string(text), buttons, icon});
+  if (answers.empty()) {
+    ADD_FAILURE() << "unexpected message box: " << text;
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+  }
+  const Answer answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+bool Launcher::openUrl(std::string_view url) {
+  opened.emplace_back(url);
+  return works;
+}
+
+} // namespace tovik::fakes

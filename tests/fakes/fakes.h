@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/launcher.h"
+#include "platform/messageboxes.h"
+#include "platform/settingsstore.h"
+
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tovik::fakes {
+
+// Settings kept in memory; writes wait for commit(), which can be made to fail.
+class Store : public SettingsStore {
+public:
+  using Key = std::string; // "application/section/key"
+
+  std::string read(std::string_view application, std::string_view section, std::string_view key,
+                   std::string_view defaultText) override;
+  void write(std::string_view application, std::string_view section, std::string_view key,
+             std::string_view text) override;
+  bool commit() override;
+  std::string location() const override { return "/home/user/.config/TovikBit.conf"; }
+
+  // Stores a value as if saved earlier (application "TovikBit", section "Default").
+  void put(std::string_view key, std::string_view text);
+  std::map<Key, std::string> stored;
+  std::map<Key, std::string> pending;
+  std::vector<std::string> reads;  // keys in the order read
+  std::vector<std::string> writes; // keys in the order written
+  bool failCommits = false;
+};
+
+// Message boxes that record what was shown and answer from a list.
+class Boxes : public MessageBoxes {
+public:
+  struct Shown {
+    std::string text;
+    Buttons buttons;
+    Icon icon;
+  };
+  Answer show(std::string_view text, Buttons buttons, Icon icon) override;
+
+  std::deque<Answer> answers; // an unexpected box (none queued) fails the test
+  std::vector<Shown> shown;
+};
+
+class Launcher : public tovik::Launcher {
+public:
+  bool openUrl(std::string_view url) override;
+
+  std::vector<std::string> opened;
+  bool works = true;
+};
+
+} // namespace tovik::fakes

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "fakes/fakes.h"
+#include "window/frmmain.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace tovik::testing {
+
+// Starts the window on a fake store and drives it as a person would.
+class Calculator : public ::testing::Test {
+protected:
+  void start() {
+    form = std::make_unique<frmMain>(store, boxes, launcher);
+    form->Form_Load();
+  }
+
+  const Control& operator[](Id id) const { return form->window()[id]; }
+  std::string result() const { return (*this)[Id::txtVidRate].text; }
+  std::string detail() const { return (*this)[Id::lblDetail].text; }
+  bool signs() const {
+    EXPECT_EQ((*this)[Id::imgWarn].visible, (*this)[Id::imgWarn2].visible);
+    return (*this)[Id::imgWarn].visible;
+  }
+
+  // Puts the focus in a box, replaces its text and presses Enter.
+  void enter(Id box, const std::string& text) {
+    form->moveFocus(box);
+    form->type(box, text);
+    form->keyDown(box, frmMain::keyEnter);
+  }
+
+  fakes::Store store;
+  fakes::Boxes boxes;
+  fakes::Launcher launcher;
+  std::unique_ptr<frmMain> form;
+};
+
+} // namespace tovik::testing

@@ -1,0 +1,281 @@
+#include "window/frmmain.h"
+
+#include "calculator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tovik {
+namespace {
+
+using Calculator = testing::Calculator;
+
+const std::string videoShortfall = "Video too long for file size (reduce audio bitrate?)";
+const std::string audioShortfall = "Video too big for file size (reduce video bitrate/length?)";
+
+TEST_F(Calculator, FirstStartWithAnEmptyStoreShowsTheBuiltInDefaults) {
+  start();
+  EXPECT_EQ((*this)[Id::frmMain].text, "Halvern - Pellomar v4.0.1");
+  EXPECT_EQ((*this)[Id::cboAudio].list,
+            (std::vector<std::string>{"56", "64", "96", "112", "128", "160", "192", "224", "256", "320"}));
+  EXPECT_EQ(form->stdRates()[9], 320);
+  EXPECT_EQ((*this)[Id::imgWarn2].picture, (*this)[Id::imgWarn].picture);
+  EXPECT_FALSE((*this)[Id::imgWarn2].picture.empty());
+  EXPECT_EQ((*this)[Id::txtLength].text, "120");
+  EXPECT_EQ((*this)[Id::txtSize].text, "640");
+  EXPECT_EQ((*this)[Id::cboAudio].text, "64");
+  EXPECT_EQ((*this)[Id::chkAudio].value, 1);
+  EXPECT_EQ((*this)[Id::txtVideoSize].text, "550");
+  EXPECT_EQ(result(), "664");
+  EXPECT_FALSE(signs());
+  EXPECT_EQ(detail(), "");
+  EXPECT_EQ(store.reads, (std::vector<std::string>{"Length", "Size", "AudioBit", "Audio", "VidSize"}));
+}
+
+// A person's actions, one to a step, and what the window shows after the last.
+struct Step {
+  enum Action { Enter, Leave, Type, Key, Click, Pick } action;
+  Id id;
+  std::string text = {}; // typed text; for Leave the text typed before leaving
+  std::size_t entry = 0; // list entry to pick, or key code
+};
+
+struct Case {
+  const char* name;
+  std::vector<Step> steps;
+  std::string result;
+  std::string detail;
+  bool signs;
+};
+
+class Scenario : public Calculator, public ::testing::WithParamInterface<Case> {
+protected:
+  void run(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+      switch (step.action) {
+      case Step::Enter:
+        enter(step.id, step.text);
+        break;
+      case Step::Leave: // type, then Tab to the next box
+        form->moveFocus(step.id);
+        form->type(step.id, step.text);
+        form->moveFocus(step.id == Id::txtLength ? Id::txtSize : Id::txtLength);
+        break;
+      case Step::Type:
+        form->type(step.id, step.text);
+        break;
+      case Step::Key:
+        form->keyDown(step.id, static_cast<int>(step.entry));
+        break;
+      case Step::Click:
+        form->click(step.id);
+        break;
+      case Step::Pick:
+        form->pick(step.id, step.entry);
+        break;
+      }
+    }
+  }
+};
+
+TEST_P(Scenario, ShowsTheExpectedDisplay) {
+  start();
+  run(GetParam().steps);
+  EXPECT_EQ(result(), GetParam().result);
+  EXPECT_EQ(detail(), GetParam().detail);
+  EXPECT_EQ(signs(), GetParam().signs);
+}
+
+using S = Step;
+constexpr Id len = Id::txtLength, size = Id::txtSize, vid = Id::txtVideoSize, cbo = Id::cboAudio;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Calculator, Scenario, ::testing::Values(
+  Case{"TypingAloneChangesNothing", {{S::Type, len, "0"}}, "664", "", false},
+  Case{"ZeroLengthOnEnter", {{S::Enter, len, "0"}}, "664", " Invalid length of video ", true},
+  Case{"ZeroLengthOnLeaving", {{S::Leave, len, "0"}}, "664", " Invalid length of video ", true},
+  Case{"CorrectedLength", {{S::Enter, len, "0"}, {S::Enter, len, "60"}}, "1392", "", false},
+  Case{"OtherKeysDoNotCommit", {{S::Type, len, "60"}, {S::Key, len, "", 9}, {S::Key, len, "", 10}}, "664", "", false},
+  Case{"AudioUnticked", {{S::Click, Id::chkAudio}}, "728", "", false},
+  Case{"AudioPicked", {{S::Pick, cbo, "", 4}}, "600", "", false},
+  Case{"AudioTypedWithoutEnterIsUsedByTheNextResult", {{S::Type, cbo, "128"}, {S::Enter, len, "120"}}, "600", "", false},
+  Case{"AudioNotANumber", {{S::Enter, cbo, "abc"}}, "664", " Invalid audio bit rate ", true},
+  Case{"AudioTooLarge", {{S::Enter, cbo, "99999"}}, "-9271", videoShortfall, true},
+  Case{"SmallFile", {{S::Enter, size, "10"}}, "-53", videoShortfall, true},
+  Case{"SizeAndLengthInvalid", {{S::Enter, size, "0"}, {S::Enter, len, "-5"}},
+       "664", " Invalid final video size  Invalid length of video ", true},
+  Case{"AllThreeInvalid", {{S::Enter, cbo, "0"}, {S::Enter, len, "x"}, {S::Leave, size, ""}},
+       "664", " Invalid final video size  Invalid length of video  Invalid audio bit rate ", true},
+  Case{"AudioMode", {{S::Click, Id::optAudio}}, "96", "", false},
+  Case{"AudioModeRaw", {{S::Click, Id::optAudio}, {S::Click, Id::chkStandardAudio}}, "102", "", false},
+  Case{"BackToVideoMode", {{S::Click, Id::optAudio}, {S::Click, Id::chkStandardAudio}, {S::Click, Id::optVideo}},
+       "664", "", false},
+  Case{"VideoSizeAboveFile", {{S::Click, Id::optAudio}, {S::Enter, vid, "700"}}, "96", " Invalid video size ", true},
+  Case{"VideoSizeZero", {{S::Click, Id::optAudio}, {S::Enter, vid, "0"}}, "320", "", false},
+  Case{"VideoSizeZeroRaw", {{S::Click, Id::optAudio}, {S::Enter, vid, "0"}, {S::Click, Id::chkStandardAudio}},
+       "728", "", false},
+  Case{"VideoSizeNegative", {{S::Click, Id::optAudio}, {S::Enter, vid, "-1"}}, "96", " Invalid video size ", true},
+  Case{"VideoSizeEqualsFile", {{S::Click, Id::optAudio}, {S::Click, Id::chkStandardAudio}, {S::Enter, vid, "640"}},
+       "0", audioShortfall, true},
+  Case{"NoStandardRateLeft", {{S::Click, Id::optAudio}, {S::Enter, vid, "635"}}, "0", audioShortfall, true},
+  Case{"LengthAndVideoSizeInvalid", {{S::Click, Id::optAudio}, {S::Enter, vid, "900"}, {S::Enter, len, "0"}},
+       "96", " Invalid length of video  Invalid video size ", true},
+  Case{"VideoSizeFlagPlaysNoPartInVideoMode",
+       {{S::Click, Id::optAudio}, {S::Enter, vid, "900"}, {S::Click, Id::optVideo}}, "664", "", false},
+  Case{"AudioFlagPlaysNoPartInAudioMode", {{S::Enter, cbo, "0"}, {S::Click, Id::optAudio}}, "96", "", false},
+  // A check is never repeated because another input changed.
+  Case{"StaleVideoSizeFlag",
+       {{S::Click, Id::optAudio}, {S::Click, Id::chkStandardAudio}, {S::Enter, vid, "600"}, {S::Enter, size, "500"}},
+       "-114", audioShortfall, true},
+  Case{"ModeSwitchKeepsTheVideoSize",
+       {{S::Click, Id::optAudio}, {S::Enter, vid, "580"}, {S::Click, Id::optVideo}, {S::Click, Id::optAudio}},
+       "64", "", false},
+  // Clicking a button takes the focus first, so the box's check runs.
+  Case{"ClickAfterTypingChecksTheBoxFirst", {{S::Type, len, "60"}, {S::Click, Id::optAudio}}, "192", "", false},
+  // The standard-rate box recomputes without refreshing the detail line.
+  Case{"StandardRateToggleKeepsTheShortfallLine",
+       {{S::Click, Id::optAudio}, {S::Enter, vid, "635"}, {S::Click, Id::chkStandardAudio}}, "5", audioShortfall,
+       true}
+), [](const auto& param) { return std::string(param.param.name); });
+// clang-format on
+
+TEST_F(Calculator, CheckAudioNormalisesTheComboText) {
+  struct Typed {
+    std::string typed;
+    std::string shown;
+  };
+  const Typed cases[] = {{"12.9", "12"},    {"128k", "128"}, {"abc", "0"},  {"", "0"},
+                         {"12345", "1234"}, {"-3.5", "-4"},  {" 96", "96"}, {"9.99999", "9"}};
+  start();
+  for (const auto& c : cases) {
+    enter(Id::cboAudio, c.typed);
+    EXPECT_EQ((*this)[Id::cboAudio].text, c.shown) << c.typed;
+  }
+}
+
+TEST_F(Calculator, AudioCheckBoxEnablesTheRateAndRechecksIt) {
+  start();
+  form->type(Id::cboAudio, "abc"); // not committed
+  form->click(Id::chkAudio);       // untick
+  EXPECT_FALSE((*this)[Id::cboAudio].enabled);
+  EXPECT_FALSE((*this)[Id::lblAudioKb].enabled);
+  EXPECT_TRUE((*this)[Id::lblAudio].enabled);
+  EXPECT_EQ((*this)[Id::cboAudio].text, "0");
+  EXPECT_EQ(result(), "728");
+  form->click(Id::chkAudio); // tick again: 0 is no usable rate
+  EXPECT_TRUE((*this)[Id::cboAudio].enabled);
+  EXPECT_TRUE((*this)[Id::lblAudioKb].enabled);
+  EXPECT_EQ(detail(), " Invalid audio bit rate ");
+  EXPECT_TRUE(signs());
+}
+
+TEST_F(Calculator, ModeSwitchExchangesTheInputs) {
+  start();
+  form->click(Id::optAudio);
+  EXPECT_EQ((*this)[Id::lblOutput].text, "Best Audio Bit Rate");
+  for (Id id : {Id::lblAudio, Id::chkAudio, Id::lblAudioKb, Id::cboAudio}) {
+    EXPECT_FALSE((*this)[id].visible) << specOf(id).name;
+  }
+  for (Id id : {Id::txtVideoSize, Id::lblVideoMb, Id::lblVideoSize, Id::chkStandardAudio, Id::Label8,
+                Id::txtVidRate}) {
+    EXPECT_TRUE((*this)[id].visible) << specOf(id).name;
+  }
+  form->click(Id::optVideo);
+  EXPECT_EQ((*this)[Id::lblOutput].text, "Average Video Bit Rate");
+  EXPECT_TRUE((*this)[Id::cboAudio].visible);
+  EXPECT_FALSE((*this)[Id::txtVideoSize].visible);
+}
+
+struct Stored {
+  const char* name;
+  std::vector<std::pair<const char*, std::string>> values;
+  std::string result;
+  std::string detail;
+  bool audioEnabled;
+};
+
+class StartFromStore : public Calculator, public ::testing::WithParamInterface<Stored> {};
+
+TEST_P(StartFromStore, LoadsTheStoredValues) {
+  for (const auto& [key, text] : GetParam().values) {
+    store.put(key, text);
+  }
+  start();
+  EXPECT_EQ(result(), GetParam().result);
+  EXPECT_EQ(detail(), GetParam().detail);
+  EXPECT_EQ(signs(), !GetParam().detail.empty());
+  EXPECT_EQ((*this)[Id::cboAudio].enabled, GetParam().audioEnabled);
+  EXPECT_EQ((*this)[Id::lblAudioKb].enabled, GetParam().audioEnabled);
+  EXPECT_EQ(result().find_first_not_of("-0123456789"), std::string::npos) << result();
+}
+
+const std::string hugeNumber(400, '9');
+const std::string tinyNumber = "0." + std::string(320, '0') + "1";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Calculator, StartFromStore, ::testing::Values(
+  Stored{"Length90", {{"Length", "90"}}, "906", "", true},
+  Stored{"AudioOff", {{"Audio", "0"}}, "728", "", false},
+  Stored{"AudioGreyed", {{"Audio", "2"}}, "664", "", true},
+  Stored{"AudioGreyedWithNoRate", {{"Audio", "2"}, {"AudioBit", "0"}}, "728", "", true},
+  Stored{"AudioOutOfRange", {{"Audio", "7"}}, "664", "", true},
+  Stored{"AudioNegative", {{"Audio", "-1"}}, "664", "", true},
+  // Unticking while loading normalises the rate text, and the loaded values
+  // are then trusted.
+  Stored{"AudioOffWithGarbageRate", {{"Audio", "0"}, {"AudioBit", "abc"}}, "728", "", false},
+  Stored{"RateBeyondSixteenBits", {{"AudioBit", "99999999"}}, "-32039", videoShortfall, true},
+  Stored{"LengthZero", {{"Length", "0"}}, "", " Invalid length of video ", true},
+  Stored{"LengthNotANumber", {{"Length", "abc"}}, "", " Invalid length of video ", true},
+  Stored{"SizeBeyondDoubles", {{"Size", hugeNumber}}, "", " Invalid final video size ", true},
+  Stored{"LengthSoSmallTheRateOverflows", {{"Length", tinyNumber}}, "", " Invalid length of video ", true},
+  Stored{"VideoSizeAboveFileIsTrusted", {{"VidSize", "700"}}, "664", "", true},
+  Stored{"SizeInvalidIsTrusted", {{"Size", "-1"}}, "-66", videoShortfall, true}
+), [](const auto& param) { return std::string(param.param.name); });
+// clang-format on
+
+TEST_F(Calculator, OverflowingRatesInAudioModeNameTheInputAtFault) {
+  store.put("VidSize", "-" + hugeNumber);
+  start();
+  form->click(Id::optAudio);
+  EXPECT_EQ(result(), "664"); // kept from video mode
+  EXPECT_EQ(detail(), " Invalid video size ");
+  EXPECT_TRUE(signs());
+}
+
+TEST_F(Calculator, AudioStoredAsZeroStaysDisabledAfterRestore) {
+  store.put("Audio", "0");
+  start();
+  form->click(Id::optAudio);
+  form->click(Id::chkStandardAudio);
+  form->type(Id::txtLength, "60");
+  form->click(Id::cmdRestore);
+  EXPECT_EQ((*this)[Id::chkAudio].value, 0);
+  EXPECT_FALSE((*this)[Id::cboAudio].enabled);
+  // The mode and the standard-rate box stay as they are.
+  EXPECT_TRUE(form->window().selected(Id::optAudio));
+  EXPECT_EQ((*this)[Id::chkStandardAudio].value, 0);
+  EXPECT_EQ(result(), "102");
+}
+
+TEST_F(Calculator, WebAddressOpensTheProductPage) {
+  start();
+  form->click(Id::lblWebSite);
+  EXPECT_EQ(launcher.opened, std::vector<std::string>{"https://tovikbit.example/index.html"});
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(result(), "664");
+}
+
+TEST_F(Calculator, WebAddressThatCannotBeOpenedIsShownToTheUser) {
+  start();
+  launcher.works = false;
+  boxes.answers = {MessageBoxes::Answer::Ok};
+  form->click(Id::lblWebSite);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].text.find("https://tovikbit.example/index.html"), std::string::npos);
+  EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Icon::Information);
+}
+
+} // namespace
+} // namespace tovik

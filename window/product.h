@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The product's name, version and contact details, in one place.
+namespace tovik::product {
+
+// Titles the message boxes and names the application in the settings store.
+inline constexpr std::string_view title = "TovikBit";
+
+inline constexpr std::int16_t versionMajor = 4;
+inline constexpr std::int16_t versionMinor = 0;
+inline constexpr std::int16_t versionRevision = 1;
+
+// The window caption before startup; startup adds the version to it.
+inline constexpr std::string_view caption = "Halvern - Pellomar";
+
+inline constexpr std::string_view authorLine = "EMail Author: author@tovikbit.example";
+inline constexpr std::string_view authorEmail = authorLine.substr(14);
+
+// The address shown in the window, and the page that clicking it opens.
+inline constexpr std::string_view webSite = "https://tovikbit.example/";
+inline constexpr std::string_view webPage = "https://tovikbit.example/index.html";
+
+} // namespace tovik::product
