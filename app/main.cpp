@@ -1,6 +1,12 @@
-#include <cstdio>
+#include "app/calculator.h"
 
-int main() {
-  std::fputs("tovikbit: the window is not built yet; only the rate arithmetic exists so far\n", stderr);
-  return 1;
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("TovikBit"));
+  QApplication::setOrganizationName(QStringLiteral("TovikBit"));
+  tovik::app::Calculator calculator;
+  calculator.window().show();
+  return QApplication::exec();
 }

@@ -16,7 +16,7 @@ inline constexpr std::int16_t versionRevision = 1;
 // The window caption before startup; startup adds the version to it.
 inline constexpr std::string_view caption = "Halvern - Pellomar";
 
-inline constexpr std::string_view authorLine = "EMail Author: author@tovikbit.example";
+inline constexpr std::string_view authorLine = "EMail Author: me@tovikbit.example";
 inline constexpr std::string_view authorEmail = authorLine.substr(14);
 
 // The address shown in the window, and the page that clicking it opens.

@@ -1,7 +1,5 @@
 #include "fakes/fakes.h"
 
-#include <gtest/gtest.h>
-
 namespace tovik::fakes {
 
 namespace {
@@ -44,7 +42,7 @@ void Store::put(std::string_view key, std::string_view text) {
 MessageBoxes::Answer Boxes::show(std::string_view text, Buttons buttons, Icon icon) {
   shown.push_back({std::string(text), buttons, icon});
   if (answers.empty()) {
-    ADD_FAILURE() << "unexpected message box: " << text;
+    ++unexpected;
     return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
   }
   const Answer answer = answers.front();

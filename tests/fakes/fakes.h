@@ -43,8 +43,9 @@ public:
   };
   Answer show(std::string_view text, Buttons buttons, Icon icon) override;
 
-  std::deque<Answer> answers; // an unexpected box (none queued) fails the test
+  std::deque<Answer> answers;
   std::vector<Shown> shown;
+  int unexpected = 0; // boxes shown with no answer queued
 };
 
 class Launcher : public tovik::Launcher {

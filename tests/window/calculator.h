@@ -13,6 +13,8 @@ namespace tovik::testing {
 // Starts the window on a fake store and drives it as a person would.
 class Calculator : public ::testing::Test {
 protected:
+  void TearDown() override { EXPECT_EQ(boxes.unexpected, 0) << "a message box nobody expected was shown"; }
+
   void start() {
     form = std::make_unique<frmMain>(store, boxes, launcher);
     form->Form_Load();

@@ -1,0 +1,32 @@
+#include "app/calculator.h"
+
+#include "ui/look.h"
+#include "window/product.h"
+
+#include <QApplication>
+#include <QString>
+
+namespace tovik::app {
+
+namespace {
+
+QString title() {
+  return QString::fromUtf8(product::title.data(), static_cast<qsizetype>(product::title.size()));
+}
+
+} // namespace
+
+Calculator::Calculator() : store_(title()), boxes_(nullptr, title()), form_(store_, boxes_, launcher_) {
+  // Set before any widget exists, so none lays out its text in another font
+  // first; the message boxes then match the window too.
+  QApplication::setFont(ui::windowFont());
+  window_ = std::make_unique<ui::MainWindow>(form_);
+  boxes_.setParent(window_.get());
+  // The load event comes before the window is first shown; the view mirrors
+  // what it changes.
+  form_.Form_Load();
+}
+
+Calculator::~Calculator() = default;
+
+} // namespace tovik::app

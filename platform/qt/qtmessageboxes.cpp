@@ -1,0 +1,44 @@
+#include "platform/qt/qtmessageboxes.h"
+
+#include <QMessageBox>
+
+#include <utility>
+
+namespace tovik {
+
+namespace {
+
+QMessageBox::Icon qtIcon(MessageBoxes::Icon icon) {
+  switch (icon) {
+  case MessageBoxes::Icon::Question:
+    return QMessageBox::Question;
+  case MessageBoxes::Icon::Information:
+    return QMessageBox::Information;
+  case MessageBoxes::Icon::Exclamation:
+    return QMessageBox::Warning;
+  }
+  return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+QtMessageBoxes::QtMessageBoxes(QWidget* parent, QString title) : parent_(parent), title_(std::move(title)) {}
+
+MessageBoxes::Answer QtMessageBoxes::show(std::string_view text, Buttons buttons, Icon icon) {
+  const bool yesNo = buttons == Buttons::YesNo;
+  QMessageBox box(qtIcon(icon), title_, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                  yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent_);
+  box.setTextFormat(Qt::PlainText);
+  if (yesNo) {
+    box.setDefaultButton(QMessageBox::Yes);
+    // Closing the box, or Escape, answers No.
+    box.setEscapeButton(QMessageBox::No);
+  }
+  const int chosen = box.exec();
+  if (!yesNo) {
+    return Answer::Ok;
+  }
+  return chosen == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+} // namespace tovik

@@ -1,0 +1,172 @@
+// The whole program as main puts it together: the Qt settings store in a
+// temporary folder, real message boxes answered through their buttons, and
+// the launcher caught by a URL handler instead of a browser.
+#include "app/calculator.h"
+
+#include "qttesting.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+#include <memory>
+
+using tovik::app::Calculator;
+using tovik::testing::ModalGuard;
+using tovik::testing::TemporarySettings;
+
+namespace {
+
+template <class W = QWidget> W* control(Calculator& calculator, const char* name) {
+  W* const found = calculator.window().findChild<W*>(QString::fromLatin1(name));
+  if (found == nullptr) {
+    qFatal("the window has no %s", name);
+  }
+  return found;
+}
+
+bool showAndWait(Calculator& calculator) {
+  calculator.window().show();
+  return QTest::qWaitForWindowActive(&calculator.window());
+}
+
+void typeInto(QLineEdit* box, const QString& text) {
+  QTest::mouseClick(box, Qt::LeftButton);
+  box->selectAll();
+  QTest::keyClicks(box, text);
+}
+
+// Expects a message box: checks its title, icon and text, and presses a button.
+ModalGuard::Handler answer(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButton button) {
+  return [=](QWidget& dialog) {
+    auto* const box = qobject_cast<QMessageBox*>(&dialog);
+    QVERIFY(box != nullptr);
+    QCOMPARE(box->windowTitle(), QStringLiteral("TovikBit"));
+    QCOMPARE(box->icon(), icon);
+    QVERIFY2(box->text().startsWith(text), qPrintable(box->text()));
+    tovik::testing::press(dialog, button);
+  };
+}
+
+} // namespace
+
+class CalculatorTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init();
+  void cleanup();
+
+  void startsLoadedInAFixedWindow();
+  void savedValuesComeBackAfterRestart();
+  void failedSaveIsReportedAndLosesNothing();
+  void webAddressOpensTheProductPage();
+
+private:
+  std::unique_ptr<TemporarySettings> settings_;
+  std::unique_ptr<ModalGuard> guard_;
+};
+
+void CalculatorTest::init() {
+  settings_ = std::make_unique<TemporarySettings>();
+  guard_ = std::make_unique<ModalGuard>();
+}
+
+void CalculatorTest::cleanup() {
+  QCOMPARE(guard_->unanswered(), std::size_t{0});
+  guard_.reset();
+  settings_.reset();
+}
+
+void CalculatorTest::startsLoadedInAFixedWindow() {
+  Calculator calculator;
+  QWidget& window = calculator.window();
+  // Loaded before it is first shown.
+  QVERIFY(!window.isVisible());
+  QCOMPARE(window.windowTitle(), QStringLiteral("Halvern - Pellomar v4.0.1"));
+  QCOMPARE(control<QLineEdit>(calculator, "txtVidRate")->text(), QStringLiteral("664"));
+  QCOMPARE(control<QComboBox>(calculator, "cboAudio")->count(), 10);
+  QCOMPARE(control<QLabel>(calculator, "imgWarn2")->pixmap().size(), QSize(32, 32));
+  QVERIFY(!window.windowIcon().isNull());
+
+  QVERIFY(showAndWait(calculator));
+  QCOMPARE(window.size(), QSize(442, 322));
+  QCOMPARE(window.minimumSize(), window.maximumSize());
+  QVERIFY(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+void CalculatorTest::savedValuesComeBackAfterRestart() {
+  {
+    Calculator calculator;
+    QVERIFY(showAndWait(calculator));
+    typeInto(control<QLineEdit>(calculator, "txtLength"), QStringLiteral("90"));
+    QTest::mouseClick(control(calculator, "chkAudio"), Qt::LeftButton);
+    guard_->expect(answer(QMessageBox::Question, QStringLiteral("Save the current values as default?"),
+                          QMessageBox::Yes));
+    guard_->expect(
+        answer(QMessageBox::Information, QStringLiteral("Current values saved as default"), QMessageBox::Ok));
+    QTest::mouseClick(control(calculator, "cmdDefault"), Qt::LeftButton);
+    QCOMPARE(guard_->unanswered(), std::size_t{0});
+  }
+  // On disk: a copy of the file, which no QSettings of this process has cached.
+  const QString copy = settings_->folder() + QStringLiteral("/copy.conf");
+  QVERIFY(QFile::copy(settings_->defaultsFile(), copy));
+  const QSettings file(copy, QSettings::IniFormat);
+  QCOMPARE(file.value(QStringLiteral("Default/Length")).toString(), QStringLiteral("90"));
+  QCOMPARE(file.value(QStringLiteral("Default/Audio")).toString(), QStringLiteral("0"));
+
+  Calculator restarted;
+  QVERIFY(showAndWait(restarted));
+  QCOMPARE(control<QLineEdit>(restarted, "txtLength")->text(), QStringLiteral("90"));
+  QCOMPARE(control<QCheckBox>(restarted, "chkAudio")->checkState(), Qt::Unchecked);
+  QVERIFY(!control(restarted, "cboAudio")->isEnabled());
+  QCOMPARE(control<QLineEdit>(restarted, "txtVidRate")->text(), QStringLiteral("970"));
+}
+
+void CalculatorTest::failedSaveIsReportedAndLosesNothing() {
+  // Tests run as root, whom file permissions do not stop: a file where a
+  // folder should be does.
+  const QString blocker = QDir(settings_->folder()).filePath(QStringLiteral("afile"));
+  QFile file(blocker);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.close();
+  settings_->pointAt(blocker + QStringLiteral("/sub"));
+
+  Calculator calculator;
+  QVERIFY(showAndWait(calculator));
+  auto* const length = control<QLineEdit>(calculator, "txtLength");
+  typeInto(length, QStringLiteral("90"));
+  QTest::keyClick(length, Qt::Key_Tab);
+  guard_->expect(
+      answer(QMessageBox::Question, QStringLiteral("Save the current values as default?"), QMessageBox::Yes));
+  guard_->expect(answer(QMessageBox::Warning,
+                        QStringLiteral("The defaults could not be saved to ") + blocker +
+                            QStringLiteral("/sub/TovikBit/TovikBit.conf"),
+                        QMessageBox::Ok));
+  QTest::mouseClick(control(calculator, "cmdDefault"), Qt::LeftButton);
+  QCOMPARE(guard_->unanswered(), std::size_t{0});
+
+  // What was never saved does not come back.
+  QTest::mouseClick(control(calculator, "cmdRestore"), Qt::LeftButton);
+  QCOMPARE(length->text(), QStringLiteral("120"));
+  QVERIFY(QFileInfo(blocker).isFile());
+}
+
+void CalculatorTest::webAddressOpensTheProductPage() {
+  const tovik::testing::UrlCatcher browser(QStringLiteral("https"));
+  Calculator calculator;
+  QVERIFY(showAndWait(calculator));
+  QTest::mouseClick(control(calculator, "lblWebSite"), Qt::LeftButton);
+  QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://tovikbit.example/index.html"))});
+}
+
+QTEST_MAIN(CalculatorTest)
+#include "calculator_test.moc"

@@ -1,0 +1,98 @@
+#include "qttesting.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace tovik::testing {
+
+ModalGuard::ModalGuard() {
+  qApp->installEventFilter(this);
+}
+
+ModalGuard::~ModalGuard() {
+  qApp->removeEventFilter(this);
+}
+
+bool ModalGuard::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->isWindow() && widget->isModal()) {
+      // Handled once the dialog's own event loop runs.
+      QMetaObject::invokeMethod(
+          this, [this, dialog = QPointer<QWidget>(widget)] { handle(dialog); }, Qt::QueuedConnection);
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void ModalGuard::handle(const QPointer<QWidget>& dialog) {
+  if (dialog.isNull() || !dialog->isVisible()) {
+    return;
+  }
+  const auto* box = qobject_cast<QMessageBox*>(dialog.data());
+  const QString text = box != nullptr ? box->text() : dialog->windowTitle();
+  if (expected_.empty()) {
+    QTest::qFail(qPrintable(QStringLiteral("an unexpected modal dialog opened: ") + text), __FILE__,
+                 __LINE__);
+  } else {
+    const Handler handler = std::move(expected_.front());
+    expected_.pop_front();
+    handler(*dialog);
+    if (dialog.isNull() || !dialog->isVisible()) {
+      return;
+    }
+    QTest::qFail(qPrintable(QStringLiteral("a modal dialog was left open: ") + text), __FILE__, __LINE__);
+  }
+  if (auto* modal = qobject_cast<QDialog*>(dialog.data())) {
+    modal->reject();
+  } else {
+    dialog->close();
+  }
+}
+
+void press(QWidget& dialog, QMessageBox::StandardButton button) {
+  auto* box = qobject_cast<QMessageBox*>(&dialog);
+  QVERIFY2(box != nullptr, "the dialog is not a message box");
+  QAbstractButton* const pressed = box->button(button);
+  QVERIFY2(pressed != nullptr, "the message box lacks the button");
+  pressed->click();
+}
+
+TemporarySettings::TemporarySettings() {
+  QStandardPaths::setTestModeEnabled(true);
+  pointAt(dir_.path());
+}
+
+TemporarySettings::~TemporarySettings() {
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+void TemporarySettings::pointAt(const QString& folder) {
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+}
+
+void TemporarySettings::writeDefaultsFile(const QByteArray& content) const {
+  QDir(dir_.path()).mkpath(QStringLiteral("TovikBit"));
+  QFile file(defaultsFile());
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(file.write(content), content.size());
+}
+
+UrlCatcher::UrlCatcher(QString scheme) : scheme_(std::move(scheme)) {
+  QDesktopServices::setUrlHandler(scheme_, this, "open");
+}
+
+UrlCatcher::~UrlCatcher() {
+  QDesktopServices::unsetUrlHandler(scheme_);
+}
+
+} // namespace tovik::testing

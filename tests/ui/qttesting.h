@@ -1,0 +1,91 @@
+#pragma once
+
+#include "fakes/fakes.h"
+
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the Qt test programs share: a guard against modal dialogs nobody
+// answers, settings kept in a temporary folder, and recording fakes of the
+// message boxes and the launcher.
+namespace tovik::testing {
+
+// Watches for modal dialogs. One the test expects goes to the handler queued
+// for it; any other fails the running test at once and is closed, so that no
+// test waits on a dialog that nobody answers.
+class ModalGuard : public QObject {
+public:
+  using Handler = std::function<void(QWidget& dialog)>;
+
+  ModalGuard();
+  ~ModalGuard() override;
+
+  void expect(Handler handler) { expected_.push_back(std::move(handler)); }
+  std::size_t unanswered() const { return expected_.size(); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void handle(const QPointer<QWidget>& dialog);
+
+  std::deque<Handler> expected_;
+};
+
+// Presses a standard button of a message box.
+void press(QWidget& dialog, QMessageBox::StandardButton button);
+
+// Points the per-user QSettings of this process at a fresh temporary folder
+// for as long as it lives.
+class TemporarySettings {
+public:
+  TemporarySettings();
+  ~TemporarySettings();
+  TemporarySettings(const TemporarySettings&) = delete;
+  TemporarySettings& operator=(const TemporarySettings&) = delete;
+
+  QString folder() const { return dir_.path(); }
+  // Where the calculator's defaults are kept in that folder.
+  QString defaultsFile() const { return dir_.filePath(QStringLiteral("TovikBit/TovikBit.conf")); }
+  // Points QSettings at another folder, for one that cannot be written.
+  void pointAt(const QString& folder);
+  // Writes the defaults file as a person would by hand.
+  void writeDefaultsFile(const QByteArray& content) const;
+
+private:
+  QTemporaryDir dir_;
+};
+
+using FakeBoxes = fakes::Boxes;
+using FakeLauncher = fakes::Launcher;
+
+// Takes the addresses of one scheme that are handed to the desktop, instead
+// of a browser, for as long as it lives.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+public:
+  explicit UrlCatcher(QString scheme);
+  ~UrlCatcher() override;
+
+  QList<QUrl> opened;
+
+public slots:
+  void open(const QUrl& url) { opened.append(url); }
+
+private:
+  QString scheme_;
+};
+
+} // namespace tovik::testing

@@ -1,0 +1,77 @@
+// Saves pictures of the real calculator window in its three typical states:
+// video mode, audio mode and an invalid input. Driven through the window's
+// own widgets, as a person would; run by tools/screenshots.sh under Xvfb.
+// Usage: ui_screenshots FOLDER
+#include "app/calculator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+
+template <class W> W* control(QWidget& window, const char* name) {
+  return window.findChild<W*>(QString::fromLatin1(name));
+}
+
+bool save(QWidget& window, const QString& path) {
+  QApplication::processEvents();
+  // What the display shows of the window; grab() draws it again where
+  // the platform cannot read the screen back.
+  QPixmap shot = window.screen()->grabWindow(window.winId());
+  if (shot.isNull()) {
+    shot = window.grab();
+  }
+  if (!shot.save(path)) {
+    std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: ui_screenshots FOLDER\n");
+    return 2;
+  }
+  const QDir folder(QString::fromLocal8Bit(argv[1]));
+  // The built-in defaults, whatever this user has saved.
+  QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+
+  tovik::app::Calculator calculator;
+  QWidget& window = calculator.window();
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) {
+    std::fprintf(stderr, "screenshots: the window was not shown\n");
+    return 1;
+  }
+  // With no window manager to do it.
+  QApplication::setActiveWindow(&window);
+  bool ok = save(window, folder.filePath(QStringLiteral("video-mode.png")));
+
+  QTest::mouseClick(control<QRadioButton>(window, "optAudio"), Qt::LeftButton);
+  ok = save(window, folder.filePath(QStringLiteral("audio-mode.png"))) && ok;
+
+  QTest::mouseClick(control<QRadioButton>(window, "optVideo"), Qt::LeftButton);
+  auto* length = control<QLineEdit>(window, "txtLength");
+  QTest::mouseClick(length, Qt::LeftButton);
+  length->selectAll();
+  QTest::keyClicks(length, QStringLiteral("0"));
+  QTest::keyClick(length, Qt::Key_Return);
+  ok = save(window, folder.filePath(QStringLiteral("invalid-input.png"))) && ok;
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Takes pictures of the real calculator window for the documentation: video
+# mode, audio mode and an invalid input, as video-mode.png, audio-mode.png and
+# invalid-input.png in FOLDER (docs/ by default). Installs what is missing,
+# builds the picture taker and runs it on an X server of its own (Xvfb), where
+# it drives the window through its widgets and reads the screen back.
+# BUILD_DIR chooses the build folder (build/release by default).
+# Usage: tools/screenshots.sh [FOLDER]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-$here/docs}")
+build=$(realpath -m "${BUILD_DIR:-$here/build/release}")
+
+"$here/tools/setup.sh"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target ui_screenshots
+
+mkdir -p "$out"
+# 96 dots per inch: the window's layout is in twips, 15 to a pixel at 96 dpi.
+xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -dpi 96" \
+  env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 "$build/tests/ui/ui_screenshots" "$out"

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "window/controls.h"
+#include "window/frmmain.h"
+#include "window/window.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+namespace tovik::ui {
+
+// The calculator window on screen, a passive view of frmMain: one widget per
+// control of the control table, each mirroring its control's state as the
+// model announces changes, and each forwarding what a person does to the
+// model's actions. It keeps no state of the calculator and computes nothing.
+class MainWindow : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit MainWindow(frmMain& form, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The widget that shows a control; the window itself for frmMain.
+  QWidget* widget(Id id) const { return widgets_[static_cast<std::size_t>(id)]; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  QWidget* create(const ControlSpec& spec);
+  void connectActions(const ControlSpec& spec);
+  void arrangeTabOrder();
+
+  void mirror(Id id, Property property);
+  void mirrorText(Id id);
+  void fitLabel(Id id);
+  void mirrorValue(Id id);
+  void mirrorEnabled(Id id);
+  void mirrorList(Id id);
+  void mirrorPicture(Id id);
+  void settle();
+
+  void typed(Id id, const QString& text);
+  void focusMoved(QWidget* now);
+  std::optional<Id> controlOf(const QObject* object) const;
+
+  frmMain& form_;
+  std::array<QWidget*, controlCount> widgets_{};
+};
+
+} // namespace tovik::ui
