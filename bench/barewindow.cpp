@@ -1,0 +1,33 @@
+// The floor of the toolkit: the least a Qt Widgets program does to show a
+// painted window. Started, sized and quit like tovikbit_firstpaint, so the two
+// differ only by the calculator's own window.
+
+#include "firstpaintquit.h"
+
+#include "window/controls.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+// The calculator's form size, so both runs paint and flush the same area.
+constexpr int twipsPerPixel = 15;
+constexpr int width = tovik::specOf(tovik::Id::frmMain).width / twipsPerPixel;
+constexpr int height = tovik::specOf(tovik::Id::frmMain).height / twipsPerPixel;
+} // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("TovikBit"));
+  QApplication::setOrganizationName(QStringLiteral("TovikBit"));
+
+  QWidget window;
+  window.resize(width, height);
+  QLabel label(QStringLiteral("TovikBit"), &window);
+  label.move(8, 8);
+
+  FirstPaintQuit quitter(window);
+  window.show();
+  return QApplication::exec();
+}

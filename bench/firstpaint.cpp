@@ -1,0 +1,20 @@
+// The program's start-up up to its first painted window: the application is
+// created and the window built and shown exactly as app/main.cpp does it;
+// only the quit after the first paint is added, from outside the window.
+
+#include "firstpaintquit.h"
+
+#include "app/calculator.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("TovikBit"));
+  QApplication::setOrganizationName(QStringLiteral("TovikBit"));
+
+  tovik::app::Calculator calculator;
+  FirstPaintQuit quitter(calculator.window());
+  calculator.window().show();
+  return QApplication::exec();
+}

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Start-up of the calculator against the floor of the toolkit: runs
+# tovikbit_firstpaint (the program up to its first painted window) and
+# tovikbit_barewindow (a bare window with one label) alternately on a private
+# Xvfb, and prints the medians of wall time and peak resident memory of each,
+# and their ratios (CPU time too, which shifts less when the machine is busy).
+# Each run is one process from start to exit.
+# Usage: bench/startup.sh [runs of each, at least 20; default 30]
+# BUILD_DIR chooses the build (default build/bench); it is built in release
+# mode when anything is out of date.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-30}
+if ! [[ $runs =~ ^[0-9]+$ ]] || [ "$runs" -lt 20 ]; then
+  echo "startup: give at least 20 runs of each (got '$runs')" >&2
+  exit 2
+fi
+build=${BUILD_DIR:-$root/build/bench}
+
+for tool in cmake ninja Xvfb; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "startup: '$tool' is missing; tools/setup.sh installs it" >&2
+    exit 1
+  fi
+done
+
+# --- Build ---
+configure=(-DCMAKE_BUILD_TYPE=Release -DTOVIKBIT_GUI=ON -DTOVIKBIT_BENCH=ON)
+# A first configure needs no tests; an existing build keeps its own choice.
+[ -f "$build/CMakeCache.txt" ] || configure+=(-DTOVIKBIT_TESTS=OFF)
+cmake -S "$root" -B "$build" -G Ninja "${configure[@]}" >/dev/null
+if ! grep -q '^build bench/tovikbit_firstpaint:' "$build/build.ninja"; then
+  echo "startup: there is no tovikbit_firstpaint to measure: the program's window library" \
+    "(app/calculator.h, target tovikbit_app) is not in the tree yet" >&2
+  exit 1
+fi
+cmake --build "$build" --target tovikbit_firstpaint tovikbit_barewindow tovikbit_runonce >/dev/null
+program=$build/bench/tovikbit_firstpaint
+bare=$build/bench/tovikbit_barewindow
+runonce=$build/bench/tovikbit_runonce
+
+# --- A private display and settings ---
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# -displayfd picks a free display and writes its number once the server
+# accepts connections, so no fixed number clashes with another Xvfb.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.05
+done
+if ! [ -s "$work/display" ]; then
+  echo "startup: Xvfb did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+
+mkdir -p "$work/config" "$work/runtime"
+chmod 700 "$work/runtime"
+display=$(head -n 1 "$work/display")
+export QT_QPA_PLATFORM=xcb
+export DISPLAY=":$display"
+# Nothing is read from or written to the real settings.
+export XDG_CONFIG_HOME=$work/config
+export XDG_RUNTIME_DIR=$work/runtime
+
+# Appends "<wall ms> <peak KiB> <CPU ms>" of one run of $1 to $2.
+measure() {
+  local line
+  if ! line=$("$runonce" "$1" 2>>"$work/programs.log" | tail -n 1); then
+    echo "startup: $(basename "$1") failed:" >&2
+    tail -n 20 "$work/programs.log" >&2
+    exit 1
+  fi
+  if ! [[ $line =~ ^[0-9.]+\ [0-9]+\ [0-9.]+$ ]]; then
+    echo "startup: unexpected measurement '$line' from $(basename "$1")" >&2
+    exit 1
+  fi
+  echo "$line" >>"$2"
+}
+
+# One unmeasured run of each brings the libraries, fonts and caches in.
+measure "$program" "$work/warmup"
+measure "$bare" "$work/warmup"
+for _ in $(seq "$runs"); do
+  measure "$program" "$work/program"
+  measure "$bare" "$work/bare"
+done
+
+# Median, first and third quartile of column $2 of file $1.
+stats() {
+  cut -d' ' -f"$2" "$1" | sort -g | awk '
+    { v[NR] = $1 }
+    function q(p,   i, f) { i = 1 + p * (NR - 1); f = int(i); return v[f] + (i - f) * (v[f + 1] - v[f]) }
+    END { printf "%.1f %.1f %.1f", q(0.5), q(0.25), q(0.75) }'
+}
+read -r pw pw1 pw3 <<<"$(stats "$work/program" 1)"
+read -r bw bw1 bw3 <<<"$(stats "$work/bare" 1)"
+read -r pm pm1 pm3 <<<"$(stats "$work/program" 2)"
+read -r bm bm1 bm3 <<<"$(stats "$work/bare" 2)"
+read -r pc pc1 pc3 <<<"$(stats "$work/program" 3)"
+read -r bc bc1 bc3 <<<"$(stats "$work/bare" 3)"
+
+echo "start-up to first paint: $runs runs each, alternating; $(nproc) cores; Xvfb 1024x768x24, xcb"
+row='%-20s %8.1f (%5.1f-%5.1f) %8.0f (%5.0f-%5.0f) %8.1f (%5.1f-%5.1f)\n'
+printf '%-20s %23s %23s %23s\n' "median (IQR)" "wall ms" "peak RSS KiB" "CPU ms"
+# shellcheck disable=SC2059
+printf "$row" tovikbit_firstpaint "$pw" "$pw1" "$pw3" "$pm" "$pm1" "$pm3" "$pc" "$pc1" "$pc3"
+# shellcheck disable=SC2059
+printf "$row" tovikbit_barewindow "$bw" "$bw1" "$bw3" "$bm" "$bm1" "$bm3" "$bc" "$bc1" "$bc3"
+awk -v pw="$pw" -v bw="$bw" -v pm="$pm" -v bm="$bm" -v pc="$pc" -v bc="$bc" 'BEGIN {
+  printf "%-20s %8.3fx (%+6.1f ms) %8.3fx (%+6.0f KiB) %8.3fx (%+6.1f ms)\n",
+    "program / bare", pw / bw, pw - bw, pm / bm, pm - bm, pc / bc, pc - bc
+  print "aim: wall time and peak RSS each at most 1.10x the bare window"
+}'
