@@ -9,7 +9,8 @@ build=${BUILD_DIR:-build/release}
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 # shellcheck disable=SC2086
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVIKBIT_WERROR=$werror ${CMAKE_ARGS:-} >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVIKBIT_GUI=ON -DTOVIKBIT_TESTS=ON \
+  -DTOVIKBIT_BENCH=ON -DTOVIKBIT_WERROR=$werror ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
