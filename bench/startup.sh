@@ -29,11 +29,6 @@ configure=(-DCMAKE_BUILD_TYPE=Release -DTOVIKBIT_GUI=ON -DTOVIKBIT_BENCH=ON)
 # A first configure needs no tests; an existing build keeps its own choice.
 [ -f "$build/CMakeCache.txt" ] || configure+=(-DTOVIKBIT_TESTS=OFF)
 cmake -S "$root" -B "$build" -G Ninja "${configure[@]}" >/dev/null
-if ! grep -q '^build bench/tovikbit_firstpaint:' "$build/build.ninja"; then
-  echo "startup: there is no tovikbit_firstpaint to measure: the program's window library" \
-    "(app/calculator.h, target tovikbit_app) is not in the tree yet" >&2
-  exit 1
-fi
 cmake --build "$build" --target tovikbit_firstpaint tovikbit_barewindow tovikbit_runonce >/dev/null
 program=$build/bench/tovikbit_firstpaint
 bare=$build/bench/tovikbit_barewindow

@@ -332,6 +332,9 @@ void MainWindow::mirror(Id id, Property property) {
     if (id != Id::frmMain) {
       widget(id)->setVisible(form_.window()[id].visible);
     }
+    if (specOf(id).kind == Kind::Picture) {
+      mirrorPicture(id);
+    }
     break;
   case Property::Enabled:
     mirrorEnabled(id);
@@ -499,7 +502,13 @@ void MainWindow::mirrorPicture(Id id) {
   }
   auto* label = static_cast<QLabel*>(widget(id));
   const std::string& name = form_.window()[id].picture;
-  label->setPixmap(picture(name));
+  // The warning signs start hidden and most runs never show them, so their
+  // picture is read when they are first shown.
+  if (name.empty()) {
+    label->clear();
+  } else if (form_.window()[id].visible && label->pixmap().isNull()) {
+    label->setPixmap(picture(name));
+  }
   const bool warning = name == warningPicture;
   label->setAccessibleName(warning ? tr("Warning") : QString());
   label->setAccessibleDescription(warning ? tr("Warning: see the detail line") : QString());

@@ -93,7 +93,6 @@ void CalculatorTest::startsLoadedInAFixedWindow() {
   QCOMPARE(window.windowTitle(), QStringLiteral("Halvern - Pellomar v4.0.1"));
   QCOMPARE(control<QLineEdit>(calculator, "txtVidRate")->text(), QStringLiteral("664"));
   QCOMPARE(control<QComboBox>(calculator, "cboAudio")->count(), 10);
-  QCOMPARE(control<QLabel>(calculator, "imgWarn2")->pixmap().size(), QSize(32, 32));
   QVERIFY(!window.windowIcon().isNull());
 
   QVERIFY(showAndWait(calculator));
@@ -101,6 +100,15 @@ void CalculatorTest::startsLoadedInAFixedWindow() {
   QCOMPARE(window.minimumSize(), window.maximumSize());
   QVERIFY(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
   QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+
+  // Both warning signs show the same picture once a problem is shown.
+  auto* length = control<QLineEdit>(calculator, "txtLength");
+  typeInto(length, QStringLiteral("0"));
+  QTest::keyClick(length, Qt::Key_Return);
+  for (const char* sign : {"imgWarn", "imgWarn2"}) {
+    QVERIFY(control<QLabel>(calculator, sign)->isVisible());
+    QCOMPARE(control<QLabel>(calculator, sign)->pixmap().size(), QSize(32, 32));
+  }
 }
 
 void CalculatorTest::savedValuesComeBackAfterRestart() {
