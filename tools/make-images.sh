@@ -10,20 +10,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 images="$here/ui/images"
 
-if ! command -v convert >/dev/null 2>&1 || ! command -v identify >/dev/null 2>&1; then
-  if [ "$(id -u)" -eq 0 ]; then
-    sudo=()
-  elif command -v sudo >/dev/null 2>&1; then
-    sudo=(sudo)
-  else
-    echo "make-images: ImageMagick is missing; install the Debian package 'imagemagick'" >&2
-    exit 1
-  fi
-  echo "make-images: installing imagemagick"
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq || true
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends imagemagick
-fi
+# ImageMagick is needed only here, so only here is it asked for.
+"$here/tools/setup.sh" imagemagick
 
 # -strip and the excluded chunks keep the output byte-identical from run to
 # run (no time stamps or comments), so a regeneration shows up in git only
