@@ -13,8 +13,8 @@
 namespace {
 // The calculator's form size, so both runs paint and flush the same area.
 constexpr int twipsPerPixel = 15;
-constexpr int width = tovik::specOf(tovik::Id::frmMain).width / twipsPerPixel;
-constexpr int height = tovik::specOf(tovik::Id::frmMain).height / twipsPerPixel;
+constexpr int width = tovik::rowOf(tovik::Id::frmMain).width / twipsPerPixel;
+constexpr int height = tovik::rowOf(tovik::Id::frmMain).height / twipsPerPixel;
 } // namespace
 
 int main(int argc, char* argv[]) {

@@ -130,15 +130,15 @@ MainWindow::MainWindow(frmMain& form, QWidget* parent)
   setBackgroundRole(QPalette::Window);
   setAutoFillBackground(true);
 
-  for (const ControlSpec& spec : controls) {
-    widgets_[static_cast<std::size_t>(spec.id)] = create(spec);
+  for (const ControlRow& row : controls) {
+    widgets_[static_cast<std::size_t>(row.id)] = create(row);
   }
-  for (const ControlSpec& spec : controls) {
+  for (const ControlRow& row : controls) {
     for (const Property property : {Property::Text, Property::Value, Property::Visible, Property::Enabled,
                                     Property::List, Property::Picture}) {
-      mirror(spec.id, property);
+      mirror(row.id, property);
     }
-    connectActions(spec);
+    connectActions(row);
   }
   arrangeTabOrder();
   // The layout is in the pixels of the classic 3-D controls, which Qt's
@@ -168,20 +168,20 @@ MainWindow::~MainWindow() {
   form_.window().onChange(nullptr);
 }
 
-QWidget* MainWindow::create(const ControlSpec& spec) {
-  if (spec.kind == Kind::Form) {
-    setFixedSize(pixels(spec.width), pixels(spec.height));
+QWidget* MainWindow::create(const ControlRow& row) {
+  if (row.kind == Kind::Form) {
+    setFixedSize(pixels(row.width), pixels(row.height));
     return this;
   }
-  QWidget* const parent = widget(spec.container);
+  QWidget* const parent = widget(row.container);
   QWidget* w = nullptr;
   Qt::Alignment horizontal = Qt::AlignLeft;
-  if ((spec.look & style::centred) != 0) {
+  if ((row.look & style::centred) != 0) {
     horizontal = Qt::AlignHCenter;
-  } else if ((spec.look & style::rightAligned) != 0) {
+  } else if ((row.look & style::rightAligned) != 0) {
     horizontal = Qt::AlignRight;
   }
-  switch (spec.kind) {
+  switch (row.kind) {
   case Kind::Form:
     break;
   case Kind::Frame:
@@ -239,22 +239,22 @@ QWidget* MainWindow::create(const ControlSpec& spec) {
     break;
   }
   }
-  w->setObjectName(qText(spec.name));
-  w->setGeometry(pixels(spec.left), pixels(spec.top), pixels(spec.width), pixels(spec.height));
+  w->setObjectName(qText(row.name));
+  w->setGeometry(pixels(row.left), pixels(row.top), pixels(row.width), pixels(row.height));
 
-  if ((spec.look & (style::bold | style::underlined)) != 0) {
+  if ((row.look & (style::bold | style::underlined)) != 0) {
     QFont font = windowFont();
-    font.setBold((spec.look & style::bold) != 0);
-    font.setUnderline((spec.look & style::underlined) != 0);
+    font.setBold((row.look & style::bold) != 0);
+    font.setUnderline((row.look & style::underlined) != 0);
     w->setFont(font);
   }
-  if ((spec.look & style::link) != 0) {
+  if ((row.look & style::link) != 0) {
     QPalette palette = w->palette();
     palette.setColor(QPalette::WindowText, Qt::blue);
     w->setPalette(palette);
     w->setCursor(Qt::PointingHandCursor);
   }
-  if ((spec.look & style::lightFace) != 0) {
+  if ((row.look & style::lightFace) != 0) {
     QPalette palette = w->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Light));
     w->setPalette(palette);
@@ -262,10 +262,10 @@ QWidget* MainWindow::create(const ControlSpec& spec) {
   return w;
 }
 
-void MainWindow::connectActions(const ControlSpec& spec) {
-  const Id id = spec.id;
+void MainWindow::connectActions(const ControlRow& row) {
+  const Id id = row.id;
   QWidget* const w = widget(id);
-  switch (spec.kind) {
+  switch (row.kind) {
   case Kind::TextBox:
     connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, this,
             [this, id](const QString& text) { typed(id, text); });
@@ -304,14 +304,14 @@ void MainWindow::connectActions(const ControlSpec& spec) {
 }
 
 void MainWindow::arrangeTabOrder() {
-  std::vector<const ControlSpec*> order;
-  for (const ControlSpec& spec : controls) {
-    if (takesFocus(spec.kind) && spec.tabIndex >= 0) {
-      order.push_back(&spec);
+  std::vector<const ControlRow*> order;
+  for (const ControlRow& row : controls) {
+    if (takesFocus(row.kind) && row.tabIndex >= 0) {
+      order.push_back(&row);
     }
   }
   std::sort(order.begin(), order.end(),
-            [](const ControlSpec* a, const ControlSpec* b) { return a->tabIndex < b->tabIndex; });
+            [](const ControlRow* a, const ControlRow* b) { return a->tabIndex < b->tabIndex; });
   for (std::size_t i = 1; i < order.size(); ++i) {
     setTabOrder(widget(order[i - 1]->id), widget(order[i]->id));
   }
@@ -332,7 +332,7 @@ void MainWindow::mirror(Id id, Property property) {
     if (id != Id::frmMain) {
       widget(id)->setVisible(form_.window()[id].visible);
     }
-    if (specOf(id).kind == Kind::Picture) {
+    if (rowOf(id).kind == Kind::Picture) {
       mirrorPicture(id);
     }
     break;
@@ -349,7 +349,7 @@ void MainWindow::mirror(Id id, Property property) {
 }
 
 void MainWindow::mirrorText(Id id) {
-  const Kind kind = specOf(id).kind;
+  const Kind kind = rowOf(id).kind;
   QWidget* const w = widget(id);
   const QString text = qText(form_.window()[id].text);
   switch (kind) {
@@ -402,9 +402,9 @@ void MainWindow::mirrorText(Id id) {
 // wraps, and its label grows to show every line: downwards, and up again as
 // far as needed to stay clear of the controls below it and those above.
 void MainWindow::fitLabel(Id id) {
-  const ControlSpec& spec = specOf(id);
+  const ControlRow& row = rowOf(id);
   auto* label = static_cast<QLabel*>(widget(id));
-  const QRect laidOut(pixels(spec.left), pixels(spec.top), pixels(spec.width), pixels(spec.height));
+  const QRect laidOut(pixels(row.left), pixels(row.top), pixels(row.width), pixels(row.height));
   // Most captions fit on their line, which is cheap to tell; laying out the
   // wrapped text is left to those that do not.
   if (label->fontMetrics().horizontalAdvance(label->text()) <= laidOut.width()) {
@@ -417,10 +417,10 @@ void MainWindow::fitLabel(Id id) {
     return;
   }
   int ceiling = 0;
-  int floor = widget(spec.container)->height();
-  for (const ControlSpec& other : controls) {
+  int floor = widget(row.container)->height();
+  for (const ControlRow& other : controls) {
     const QRect place(pixels(other.left), pixels(other.top), pixels(other.width), pixels(other.height));
-    if (other.container != spec.container || other.id == id || other.kind == Kind::Form ||
+    if (other.container != row.container || other.id == id || other.kind == Kind::Form ||
         place.right() < laidOut.left() || place.left() > laidOut.right()) {
       continue;
     }
@@ -436,7 +436,7 @@ void MainWindow::fitLabel(Id id) {
 
 void MainWindow::mirrorValue(Id id) {
   const std::int16_t value = form_.window()[id].value;
-  switch (specOf(id).kind) {
+  switch (rowOf(id).kind) {
   case Kind::CheckBox: {
     auto* box = static_cast<QCheckBox*>(widget(id));
     const QSignalBlocker blocker(box);
@@ -464,7 +464,7 @@ void MainWindow::mirrorValue(Id id) {
 void MainWindow::mirrorEnabled(Id id) {
   const bool enabled = form_.window()[id].enabled;
   QWidget* const w = widget(id);
-  if (specOf(id).kind == Kind::TextBox) {
+  if (rowOf(id).kind == Kind::TextBox) {
     // A disabled box (the result) stays readable: the person can neither edit
     // nor focus it.
     auto* edit = static_cast<QLineEdit*>(w);
@@ -476,7 +476,7 @@ void MainWindow::mirrorEnabled(Id id) {
 }
 
 void MainWindow::mirrorList(Id id) {
-  if (specOf(id).kind != Kind::ComboBox) {
+  if (rowOf(id).kind != Kind::ComboBox) {
     return;
   }
   auto* combo = static_cast<QComboBox*>(widget(id));
@@ -497,7 +497,7 @@ void MainWindow::mirrorList(Id id) {
 }
 
 void MainWindow::mirrorPicture(Id id) {
-  if (specOf(id).kind != Kind::Picture) {
+  if (rowOf(id).kind != Kind::Picture) {
     return;
   }
   auto* label = static_cast<QLabel*>(widget(id));
@@ -519,15 +519,15 @@ void MainWindow::mirrorPicture(Id id) {
 // box) without announcing a change: the widgets a person can change show the
 // model again.
 void MainWindow::settle() {
-  for (const ControlSpec& spec : controls) {
-    switch (spec.kind) {
+  for (const ControlRow& row : controls) {
+    switch (row.kind) {
     case Kind::TextBox:
     case Kind::ComboBox:
-      mirrorText(spec.id);
+      mirrorText(row.id);
       break;
     case Kind::CheckBox:
     case Kind::OptionButton:
-      mirrorValue(spec.id);
+      mirrorValue(row.id);
       break;
     default:
       break;
@@ -548,7 +548,7 @@ void MainWindow::focusMoved(QWidget* now) {
   if (now == nullptr || now->window() != this) {
     return;
   }
-  if (const std::optional<Id> id = controlOf(now); id && takesFocus(specOf(*id).kind)) {
+  if (const std::optional<Id> id = controlOf(now); id && takesFocus(rowOf(*id).kind)) {
     form_.moveFocus(*id);
   }
 }
@@ -569,7 +569,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (!id || watched != widget(*id)) {
     return QWidget::eventFilter(watched, event);
   }
-  const Kind kind = specOf(*id).kind;
+  const Kind kind = rowOf(*id).kind;
   if (event->type() == QEvent::KeyPress && (kind == Kind::TextBox || kind == Kind::ComboBox)) {
     const auto* key = static_cast<QKeyEvent*>(event);
     form_.keyDown(*id, keyCode(*key), shiftState(key->modifiers()));

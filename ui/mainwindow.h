@@ -30,8 +30,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  QWidget* create(const ControlSpec& spec);
-  void connectActions(const ControlSpec& spec);
+  QWidget* create(const ControlRow& row);
+  void connectActions(const ControlRow& row);
   void arrangeTabOrder();
 
   void mirror(Id id, Property property);

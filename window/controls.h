@@ -64,7 +64,7 @@ inline constexpr unsigned lightFace = 1u << 5; // background of light 3-D edges
 // The name of the picture every warning sign shows.
 inline constexpr std::string_view warningPicture = "warning";
 
-struct ControlSpec {
+struct ControlRow {
   Id id;
   std::string_view name;
   Kind kind;
@@ -88,7 +88,7 @@ struct ControlSpec {
 };
 
 // clang-format off
-inline constexpr std::array<ControlSpec, controlCount> controls{{
+inline constexpr std::array<ControlRow, controlCount> controls{{
   // id                   name                kind               container    text                          visible enabled value max picture           left  top   width height tab look
   {Id::frmMain,          "frmMain",          Kind::Form,         Id::frmMain, product::caption,                    true,  true,  0, 0, {},                  0,    0,    6630, 4830, -1, style::plain},
   {Id::Frame5,           "Frame5",           Kind::Frame,        Id::frmMain, "Calculator Mode",             true,  true,  0, 0, {},                  120,  120,  6375, 855,  22, style::plain},
@@ -124,7 +124,7 @@ inline constexpr std::array<ControlSpec, controlCount> controls{{
 }};
 // clang-format on
 
-constexpr const ControlSpec& specOf(Id id) {
+constexpr const ControlRow& rowOf(Id id) {
   return controls[static_cast<std::size_t>(id)];
 }
 

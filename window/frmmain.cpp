@@ -102,7 +102,7 @@ double frmMain::valueOf(Id box) const {
 // --- What a person does ---
 
 void frmMain::type(Id box, std::string text) {
-  const Kind kind = specOf(box).kind;
+  const Kind kind = rowOf(box).kind;
   if ((kind != Kind::TextBox && kind != Kind::ComboBox) || !window_.live(box)) {
     return;
   }
@@ -113,7 +113,7 @@ void frmMain::type(Id box, std::string text) {
   }
   // A person cannot type past the box's limit, but may shorten a longer text
   // that was loaded into it.
-  if (const std::size_t limit = specOf(box).maxLength; limit != 0) {
+  if (const std::size_t limit = rowOf(box).maxLength; limit != 0) {
     const std::size_t allowed = std::max(limit, characterCount(window_[box].text));
     text = firstCharacters(text, allowed);
   }
@@ -130,7 +130,7 @@ void frmMain::keyDown(Id control, int keyCode, int shift) {
 }
 
 void frmMain::moveFocus(Id to) {
-  if (to == focused_ || !takesFocus(specOf(to).kind) || !window_.live(to)) {
+  if (to == focused_ || !takesFocus(rowOf(to).kind) || !window_.live(to)) {
     return;
   }
   const Id left = focused_;
@@ -144,7 +144,7 @@ void frmMain::click(Id control) {
   if (!window_.live(control)) {
     return;
   }
-  const Kind kind = specOf(control).kind;
+  const Kind kind = rowOf(control).kind;
   if (takesFocus(kind)) {
     moveFocus(control);
     // The check of the box left may have changed what can be clicked.
@@ -173,7 +173,7 @@ void frmMain::click(Id control) {
 }
 
 void frmMain::pick(Id combo, std::size_t entry) {
-  if (specOf(combo).kind != Kind::ComboBox || !window_.live(combo) || entry >= window_[combo].list.size()) {
+  if (rowOf(combo).kind != Kind::ComboBox || !window_.live(combo) || entry >= window_[combo].list.size()) {
     return;
   }
   moveFocus(combo);

@@ -5,13 +5,13 @@
 namespace tovik {
 
 Window::Window() {
-  for (const ControlSpec& spec : controls) {
-    Control& control = at(spec.id);
-    control.text = spec.text;
-    control.value = spec.value;
-    control.visible = spec.visible;
-    control.enabled = spec.enabled;
-    control.picture = spec.picture;
+  for (const ControlRow& row : controls) {
+    Control& control = at(row.id);
+    control.text = row.text;
+    control.value = row.value;
+    control.visible = row.visible;
+    control.enabled = row.enabled;
+    control.picture = row.picture;
   }
 }
 
@@ -65,18 +65,18 @@ void Window::setValue(Id id, std::int16_t value) {
   }
   control.value = value;
   changed(id, Property::Value);
-  if (specOf(id).kind == Kind::CheckBox && clickHandlers_[index(id)]) {
+  if (rowOf(id).kind == Kind::CheckBox && clickHandlers_[index(id)]) {
     clickHandlers_[index(id)]();
   }
 }
 
 void Window::select(Id id) {
-  const Id frame = specOf(id).container;
-  for (const ControlSpec& spec : controls) {
-    if (spec.kind == Kind::OptionButton && spec.container == frame && spec.id != id) {
-      if (at(spec.id).value != 0) {
-        at(spec.id).value = 0;
-        changed(spec.id, Property::Value);
+  const Id frame = rowOf(id).container;
+  for (const ControlRow& row : controls) {
+    if (row.kind == Kind::OptionButton && row.container == frame && row.id != id) {
+      if (at(row.id).value != 0) {
+        at(row.id).value = 0;
+        changed(row.id, Property::Value);
       }
     }
   }
@@ -87,7 +87,7 @@ void Window::select(Id id) {
 }
 
 bool Window::live(Id id) const {
-  for (Id c = id;; c = specOf(c).container) {
+  for (Id c = id;; c = rowOf(c).container) {
     if (!(*this)[c].visible || !(*this)[c].enabled) {
       return false;
     }

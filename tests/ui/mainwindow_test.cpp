@@ -46,9 +46,9 @@ QString qText(std::string_view text) {
 }
 
 Id idNamed(const QString& name) {
-  for (const ControlSpec& spec : controls) {
-    if (qText(spec.name) == name) {
-      return spec.id;
+  for (const ControlRow& row : controls) {
+    if (qText(row.name) == name) {
+      return row.id;
     }
   }
   qFatal("no control is named %s", qPrintable(name));
@@ -69,9 +69,9 @@ struct Running {
   // The control that holds the keyboard focus (a combo box for its text field).
   QString focused() const {
     for (QWidget* w = QApplication::focusWidget(); w != nullptr && w != &window; w = w->parentWidget()) {
-      for (const ControlSpec& spec : controls) {
-        if (get(spec.id) == w) {
-          return qText(spec.name);
+      for (const ControlRow& row : controls) {
+        if (get(row.id) == w) {
+          return qText(row.name);
         }
       }
     }
@@ -119,9 +119,9 @@ void perform(const Running& r, const QStringList& steps) {
 }
 
 // What a widget shows as its control's text or caption.
-QString shownText(const ui::MainWindow& window, const ControlSpec& spec) {
-  QWidget* const w = window.widget(spec.id);
-  switch (spec.kind) {
+QString shownText(const ui::MainWindow& window, const ControlRow& row) {
+  QWidget* const w = window.widget(row.id);
+  switch (row.kind) {
   case Kind::Form:
     return w->windowTitle();
   case Kind::Frame:
@@ -144,29 +144,29 @@ QString shownText(const ui::MainWindow& window, const ControlSpec& spec) {
 
 // Every widget shows what the model holds for its control.
 void compareWithModel(const frmMain& form, const ui::MainWindow& window) {
-  for (const ControlSpec& spec : controls) {
-    const Control& c = form.window()[spec.id];
-    QWidget* const w = window.widget(spec.id);
-    const QString name = qText(spec.name);
-    QVERIFY2(shownText(window, spec) == qText(c.text), qPrintable(name + QStringLiteral(": text")));
-    if (spec.kind == Kind::Form) {
+  for (const ControlRow& row : controls) {
+    const Control& c = form.window()[row.id];
+    QWidget* const w = window.widget(row.id);
+    const QString name = qText(row.name);
+    QVERIFY2(shownText(window, row) == qText(c.text), qPrintable(name + QStringLiteral(": text")));
+    if (row.kind == Kind::Form) {
       continue;
     }
     QVERIFY2(!w->isHidden() == c.visible, qPrintable(name + QStringLiteral(": visible")));
     const bool enabled =
-        spec.kind == Kind::TextBox ? !static_cast<QLineEdit*>(w)->isReadOnly() : w->isEnabled();
+        row.kind == Kind::TextBox ? !static_cast<QLineEdit*>(w)->isReadOnly() : w->isEnabled();
     QVERIFY2(enabled == c.enabled, qPrintable(name + QStringLiteral(": enabled")));
-    if (spec.kind == Kind::CheckBox) {
+    if (row.kind == Kind::CheckBox) {
       const Qt::CheckState expected =
           c.value == 0 ? Qt::Unchecked : (c.value == 1 ? Qt::Checked : Qt::PartiallyChecked);
       QVERIFY2(static_cast<QCheckBox*>(w)->checkState() == expected,
                qPrintable(name + QStringLiteral(": value")));
     }
-    if (spec.kind == Kind::OptionButton) {
+    if (row.kind == Kind::OptionButton) {
       QVERIFY2(static_cast<QRadioButton*>(w)->isChecked() == (c.value != 0),
                qPrintable(name + QStringLiteral(": value")));
     }
-    if (spec.kind == Kind::ComboBox) {
+    if (row.kind == Kind::ComboBox) {
       const auto* combo = static_cast<QComboBox*>(w);
       QStringList items;
       for (int i = 0; i < combo->count(); ++i) {
@@ -252,7 +252,7 @@ void MainWindowTest::mirrorsAModelLoadedBeforeIt() {
   form.click(Id::optAudio);
   const ui::MainWindow window(form);
   compareWithModel(form, window);
-  QCOMPARE(shownText(window, specOf(Id::cboAudio)), QStringLiteral("128"));
+  QCOMPARE(shownText(window, rowOf(Id::cboAudio)), QStringLiteral("128"));
 }
 
 void MainWindowTest::tabOrder_data() {
@@ -599,9 +599,8 @@ void MainWindowTest::handEditedStoreStartsCleanly() {
                                      QRegularExpression::CaseInsensitiveOption);
   for (const QStringList& steps : {QStringList{}, QStringList{"optAudio"}, QStringList{"chkStandardAudio"}}) {
     perform(*r, steps);
-    for (const ControlSpec& spec : controls) {
-      QVERIFY2(!notNumber.match(shownText(r->window, spec)).hasMatch(),
-               qPrintable(shownText(r->window, spec)));
+    for (const ControlRow& row : controls) {
+      QVERIFY2(!notNumber.match(shownText(r->window, row)).hasMatch(), qPrintable(shownText(r->window, row)));
     }
     compareWithModel(r->form, r->window);
   }
@@ -615,20 +614,20 @@ void MainWindowTest::captionsFit() {
                font.family() == QStringLiteral("Liberation Sans"),
            qPrintable(font.family() + QStringLiteral(" (install the Debian package fonts-liberation2)")));
 
-  for (const ControlSpec& spec : controls) {
-    QWidget* const w = r->get(spec.id);
-    const QString caption = shownText(r->window, spec);
+  for (const ControlRow& row : controls) {
+    QWidget* const w = r->get(row.id);
+    const QString caption = shownText(r->window, row);
     const int advance = w->fontMetrics().horizontalAdvance(caption);
     const int height = w->fontMetrics().height();
-    const QString name = qText(spec.name) + QStringLiteral(" \"") + caption + u'"';
+    const QString name = qText(row.name) + QStringLiteral(" \"") + caption + u'"';
     QStyle* const style = w->style();
-    switch (spec.kind) {
+    switch (row.kind) {
     case Kind::Label:
       QVERIFY2(advance <= w->width() && height <= w->height(), qPrintable(name));
       break;
     case Kind::CheckBox:
     case Kind::OptionButton: {
-      const bool check = spec.kind == Kind::CheckBox;
+      const bool check = row.kind == Kind::CheckBox;
       QStyleOptionButton option;
       option.initFrom(w);
       option.text = caption;
@@ -689,10 +688,10 @@ void MainWindowTest::detailLineShowsAllOfItsText() {
   // Every line of the text is inside the label, and the label covers no
   // other control.
   QVERIFY(line->heightForWidth(line->width()) <= line->height());
-  for (const ControlSpec& spec : controls) {
-    QWidget* const other = r->get(spec.id);
-    if (spec.container == Id::Frame3 && other != line && other->isVisible()) {
-      QVERIFY2(!other->geometry().intersects(line->geometry()), qPrintable(qText(spec.name)));
+  for (const ControlRow& row : controls) {
+    QWidget* const other = r->get(row.id);
+    if (row.container == Id::Frame3 && other != line && other->isVisible()) {
+      QVERIFY2(!other->geometry().intersects(line->geometry()), qPrintable(qText(row.name)));
     }
   }
 }

@@ -176,11 +176,11 @@ TEST_F(Calculator, ModeSwitchExchangesTheInputs) {
   form->click(Id::optAudio);
   EXPECT_EQ((*this)[Id::lblOutput].text, "Best Audio Bit Rate");
   for (Id id : {Id::lblAudio, Id::chkAudio, Id::lblAudioKb, Id::cboAudio}) {
-    EXPECT_FALSE((*this)[id].visible) << specOf(id).name;
+    EXPECT_FALSE((*this)[id].visible) << rowOf(id).name;
   }
   for (Id id : {Id::txtVideoSize, Id::lblVideoMb, Id::lblVideoSize, Id::chkStandardAudio, Id::Label8,
                 Id::txtVidRate}) {
-    EXPECT_TRUE((*this)[id].visible) << specOf(id).name;
+    EXPECT_TRUE((*this)[id].visible) << rowOf(id).name;
   }
   form->click(Id::optVideo);
   EXPECT_EQ((*this)[Id::lblOutput].text, "Average Video Bit Rate");

@@ -51,11 +51,11 @@ TEST(Window, IsCreatedInVideoMode) {
   EXPECT_TRUE(window.selected(Id::optVideo));
   EXPECT_FALSE(window.selected(Id::optAudio));
   for (Id id : {Id::lblAudio, Id::chkAudio, Id::cboAudio, Id::lblAudioKb}) {
-    EXPECT_TRUE(window[id].visible) << specOf(id).name;
+    EXPECT_TRUE(window[id].visible) << rowOf(id).name;
   }
   for (Id id : {Id::lblVideoSize, Id::txtVideoSize, Id::lblVideoMb, Id::chkStandardAudio, Id::imgWarn,
                 Id::imgWarn2}) {
-    EXPECT_FALSE(window[id].visible) << specOf(id).name;
+    EXPECT_FALSE(window[id].visible) << rowOf(id).name;
   }
   EXPECT_EQ(window[Id::txtLength].text, "120");
   EXPECT_EQ(window[Id::chkAudio].value, 1);
