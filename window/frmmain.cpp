@@ -221,20 +221,23 @@ void frmMain::showError() {
   window_.setText(Id::lblDetail, "");
   const bool video = window_.selected(Id::optVideo);
   if (sizeOk_ && lengthOk_ && audioOk_ && video) {
-    window_.setVisible(Id::imgWarn, false);
-    window_.setVisible(Id::imgWarn2, false);
+    showSigns(false);
     calcRate();
     return;
   }
   if (sizeOk_ && lengthOk_ && videoSizeOk_ && window_.selected(Id::optAudio)) {
-    window_.setVisible(Id::imgWarn, false);
-    window_.setVisible(Id::imgWarn2, false);
+    showSigns(false);
     calcRate();
     return;
   }
-  window_.setVisible(Id::imgWarn, true);
-  window_.setVisible(Id::imgWarn2, true);
+  showSigns(true);
   window_.setText(Id::lblDetail, pieces(!sizeOk_, !lengthOk_, video ? !audioOk_ : !videoSizeOk_, video));
+}
+
+// The two warning signs, left and right of the result, always go together.
+void frmMain::showSigns(bool shown) {
+  window_.setVisible(Id::imgWarn, shown);
+  window_.setVisible(Id::imgWarn2, shown);
 }
 
 void frmMain::calcRate() {
@@ -267,8 +270,7 @@ void frmMain::calcRate() {
   if (!std::isfinite(rate)) {
     const bool badSize = !std::isfinite(size);
     const bool badLength = !badSize && !badThird;
-    window_.setVisible(Id::imgWarn, true);
-    window_.setVisible(Id::imgWarn2, true);
+    showSigns(true);
     window_.setText(Id::lblDetail, pieces(badSize, badLength, badThird, video));
     return;
   }
@@ -278,8 +280,7 @@ void frmMain::calcRate() {
     window_.setText(Id::txtVidRate, int16Text(bestStandardRate(rate)));
   }
   if (needsWarning(window_[Id::txtVidRate].text)) {
-    window_.setVisible(Id::imgWarn, true);
-    window_.setVisible(Id::imgWarn2, true);
+    showSigns(true);
     window_.setText(Id::lblDetail, std::string(message));
   }
 }

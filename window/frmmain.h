@@ -72,6 +72,7 @@ private:
   void checkVideoSize();
   void checkAudio();
   void switchMode(bool video);
+  void showSigns(bool shown);
   double valueOf(Id box) const;
 
   SettingsStore& store_;

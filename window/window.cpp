@@ -21,36 +21,28 @@ void Window::changed(Id id, Property property) {
   }
 }
 
-void Window::setText(Id id, std::string text) {
-  Control& control = at(id);
-  if (control.text != text) {
-    control.text = std::move(text);
-    changed(id, Property::Text);
+template <typename T> void Window::assign(Id id, T Control::*member, T value, Property property) {
+  T& current = at(id).*member;
+  if (current != value) {
+    current = std::move(value);
+    changed(id, property);
   }
+}
+
+void Window::setText(Id id, std::string text) {
+  assign(id, &Control::text, std::move(text), Property::Text);
 }
 
 void Window::setVisible(Id id, bool visible) {
-  Control& control = at(id);
-  if (control.visible != visible) {
-    control.visible = visible;
-    changed(id, Property::Visible);
-  }
+  assign(id, &Control::visible, visible, Property::Visible);
 }
 
 void Window::setEnabled(Id id, bool enabled) {
-  Control& control = at(id);
-  if (control.enabled != enabled) {
-    control.enabled = enabled;
-    changed(id, Property::Enabled);
-  }
+  assign(id, &Control::enabled, enabled, Property::Enabled);
 }
 
 void Window::setPicture(Id id, std::string picture) {
-  Control& control = at(id);
-  if (control.picture != picture) {
-    control.picture = std::move(picture);
-    changed(id, Property::Picture);
-  }
+  assign(id, &Control::picture, std::move(picture), Property::Picture);
 }
 
 void Window::addItem(Id id, std::string entry) {

@@ -57,6 +57,8 @@ private:
   static std::size_t index(Id id) { return static_cast<std::size_t>(id); }
   Control& at(Id id) { return controls_[index(id)]; }
   void changed(Id id, Property property);
+  // Sets one property and tells the listener, when the value is new.
+  template <typename T> void assign(Id id, T Control::*member, T value, Property property);
 
   std::array<Control, controlCount> controls_;
   std::array<ClickHandler, controlCount> clickHandlers_;
