@@ -439,8 +439,9 @@ std::optional<std::string> find(std::string_view file, std::string_view group, s
   const std::string path = std::string(group) + '/' + std::string(key);
   // QSettings reads the groups one after the other in the order of their
   // names, each overriding what came before.
+  const Parsed parsed = parse(file);
   const Entry* found = nullptr;
-  for (const Entry& entry : parse(file).entries) {
+  for (const Entry& entry : parsed.entries) {
     if (entry.path == path && (found == nullptr || entry.group >= found->group)) {
       found = &entry;
     }
