@@ -270,15 +270,18 @@ void PlatformTest::readingNeverWrites() {
 }
 
 void PlatformTest::saveKeepsWhatAPersonAdded() {
-  settings_->writeDefaultsFile("# my settings\n[Other]\nx=1\n\n[Default]\n; lengths in minutes\nLength=90\n"
-                               "Mine=keep\nSize=1\nSize=2\n");
+  // A byte-order mark, a comment on top and a stray line in another group
+  // made QSettings report a save that it did write as failed.
+  settings_->writeDefaultsFile(
+      "\xEF\xBB\xBF# my settings\n[Other]\nstray\nx=1\n\n[Default]\n; lengths in minutes\n"
+      "Length=90\nMine=keep\nSize=1\nSize=2\n");
   QtSettingsStore store(organisation);
   store.write(application, section, "Length", "45");
   store.write(application, section, "Size", "700");
   QVERIFY(store.commit());
   QCOMPARE(contentOf(settings_->defaultsFile()),
-           QByteArray("# my settings\n[Other]\nx=1\n\n[Default]\nLength=45\nSize=700\n; lengths in minutes\n"
-                      "Mine=keep\n"));
+           QByteArray("\xEF\xBB\xBF# my settings\n[Other]\nstray\nx=1\n\n[Default]\nLength=45\nSize=700\n"
+                      "; lengths in minutes\nMine=keep\n"));
   // Pending writes are gone after a commit.
   QVERIFY(store.commit());
 }

@@ -334,6 +334,11 @@ void StoreFaultsTest::failedSaveLosesNothing() {
     Calculator calculator;
     saveFails(calculator, path, lengthOnDisk);
   }
+  // The next start shows what was saved before.
+  {
+    Calculator restarted;
+    QCOMPARE(textOf(restarted, "txtLength"), lengthOnDisk);
+  }
   if (fault == QStringLiteral("immutable")) {
     QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
   }
