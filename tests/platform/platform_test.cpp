@@ -370,6 +370,7 @@ void PlatformTest::twoCopiesSavingLeaveOneWholeSet() {
     QVERIFY(children[c] > 0);
   }
   int reads = 0;
+  std::string mixed;
   std::array<int, 2> statuses{-1, -1};
   while (statuses[0] == -1 || statuses[1] == -1) {
     for (std::size_t c = 0; c < children.size(); ++c) {
@@ -385,9 +386,13 @@ void PlatformTest::twoCopiesSavingLeaveOneWholeSet() {
     for (std::size_t i = 0; i < keys.size(); ++i) {
       seen[i] = tovik::ini::find(file, section, keys[i]).value_or("none");
     }
-    QVERIFY2(seen == set('a') || seen == set('b') || seen == set('c'), seen[0].c_str());
+    // Checked once both are done, so that no copy outlives the test's folder.
+    if (!(seen == set('a') || seen == set('b') || seen == set('c')) && mixed.empty()) {
+      mixed = seen[0] + " / " + seen[4];
+    }
     ++reads;
   }
+  QVERIFY2(mixed.empty(), mixed.c_str());
   for (const int status : statuses) {
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
