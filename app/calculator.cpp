@@ -6,6 +6,10 @@
 #include <QApplication>
 #include <QString>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 namespace tovik::app {
 
 namespace {
@@ -17,6 +21,11 @@ QString title() {
 } // namespace
 
 Calculator::Calculator() : store_(title()), boxes_(nullptr, title()), form_(store_, boxes_, launcher_) {
+#ifdef Q_OS_UNIX
+  // A save past the user's file-size limit then fails with an error that is
+  // reported, instead of the signal ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   // Set before any widget exists, so none lays out its text in another font
   // first; the message boxes then match the window too.
   QApplication::setFont(ui::windowFont());

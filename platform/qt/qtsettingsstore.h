@@ -4,15 +4,17 @@
 
 #include <QString>
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tovik {
 
-// The settings store on QSettings in the platform's native format, per user.
-// Each application's values live under the organisation given here; on Linux
-// that is <config>/<organisation>/<application>.conf, one group per section.
+// The settings store in its own INI file per application, in the user's
+// configuration folder: <config>/<organisation>/<application>.conf, one group
+// per section, in the text QSettings reads and writes. Every read goes to the
+// disk and never writes; a commit replaces the file whole or not at all.
 class QtSettingsStore : public SettingsStore {
 public:
   explicit QtSettingsStore(QString organisation);
@@ -24,17 +26,19 @@ public:
   bool commit() override;
   std::string location() const override;
 
-private:
-  struct Pending {
-    QString application;
-    QString key; // "section/key"
-    QString text;
-  };
+  // The most a settings file may hold to be read; a larger one counts as
+  // holding no values.
+  static constexpr qint64 maxFileSize = 1 << 20;
 
-  bool commitApplication(const QString& application);
+private:
+  // section -> key -> text
+  using Values = std::map<std::string, std::map<std::string, std::string>>;
+
+  QString fileOf(const QString& application) const;
+  static bool commitFile(const QString& path, const Values& values);
 
   QString organisation_;
-  std::vector<Pending> pending_;
+  std::map<QString, Values> pending_;
   QString lastApplication_;
 };
 

@@ -1,6 +1,8 @@
-// The Qt platform services: the settings store on real QSettings files in a
-// temporary folder, the message boxes answered through their real buttons and
-// the launcher caught by a URL handler instead of a browser.
+// The Qt platform services: the settings store on real files in a temporary
+// folder, checked against QSettings, which wrote the same file before; the
+// message boxes answered through their real buttons and the launcher caught
+// by a URL handler instead of a browser.
+#include "platform/ini/inifile.h"
 #include "platform/qt/qtlauncher.h"
 #include "platform/qt/qtmessageboxes.h"
 #include "platform/qt/qtsettingsstore.h"
@@ -9,14 +11,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTest>
 #include <QUrl>
 
-#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <csignal>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,34 +37,69 @@ namespace {
 const QString organisation = QStringLiteral("TovikBit");
 constexpr std::string_view application = "TovikBit";
 constexpr std::string_view section = "Default";
+constexpr std::array<std::string_view, 5> keys = {"Length", "Size", "Audio", "AudioBit", "VidSize"};
 
 QByteArray contentOf(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
 }
 
-// Files of this process may grow to `bytes` and no further while it lives:
-// writing past that fails as on a full disk.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+// Texts a person could type that the INI text has to quote or escape.
+QStringList oddTexts() {
+  return {QString(),
+          QStringLiteral("120"),
+          QStringLiteral("  90 "),
+          QStringLiteral(" "),
+          QStringLiteral("\t7\t"),
+          QStringLiteral("1,5"),
+          QStringLiteral("a, b ,c"),
+          QStringLiteral("\"quoted\""),
+          QStringLiteral("\"a\"=b;c"),
+          QStringLiteral("back\\slash\\"),
+          QStringLiteral("\\x41\\n"),
+          QStringLiteral("; not a comment"),
+          QStringLiteral("# not a comment"),
+          QStringLiteral("=7"),
+          QStringLiteral("[Default]"),
+          QStringLiteral("@"),
+          QStringLiteral("@Variant(abc)"),
+          QStringLiteral("@@twice"),
+          QStringLiteral("@String(x)"),
+          QStringLiteral("@Invalid()"),
+          QStringLiteral("12 Mö €"),
+          QStringLiteral("日本語 😀"),
+          QStringLiteral("line\nbreak\r\n"),
+          QStringLiteral("\x01\x1f"
+                         "2aF\x7f"),
+          QString::fromUtf16(u"nul\0"
+                             u"7 inside",
+                             12),
+          QStringLiteral("%41 and /slash"),
+          QString(300, u'9')};
+}
 
-private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = nullptr;
-};
+// Random texts from the characters the INI text treats specially.
+QStringList randomTexts(int count) {
+  static constexpr char16_t characters[] = u" ,;#=@\"\\\t\n\r\x01\x1f\x7f"
+                                           u"0a9Fxé€😀%/[]S(\0)";
+  const QString alphabet = QString::fromUtf16(characters, std::size(characters) - 1);
+  QRandomGenerator random(7);
+  QStringList texts;
+  for (int i = 0; i < count; ++i) {
+    QString text;
+    const int length = random.bounded(12);
+    for (int k = 0; k < length; ++k) {
+      const QChar c = alphabet.at(random.bounded(alphabet.size()));
+      if (c.isHighSurrogate()) {
+        text += QStringLiteral("😀");
+      } else if (!c.isLowSurrogate()) {
+        text += c;
+      }
+    }
+    texts << text;
+  }
+  return texts;
+}
 
 } // namespace
 
@@ -66,17 +107,21 @@ class PlatformTest : public QObject {
   Q_OBJECT
 
 private slots:
-  // Before any test points QSettings elsewhere: the store lives in the user's
-  // configuration folder.
+  // Before any test points the settings elsewhere: the store lives in the
+  // user's configuration folder.
   void initTestCase();
   void init();
   void cleanup();
 
-  void storeReadsWhatWasCommitted_data();
-  void storeReadsWhatWasCommitted();
-  void storeReadsDefaultsForWhatWasNeverCommitted();
-  void failedCommitChangesNothing_data();
-  void failedCommitChangesNothing();
+  void textsReadAndWrittenAsQSettingsDid();
+  void handWrittenFileRead_data();
+  void handWrittenFileRead();
+  void readingNeverWrites();
+  void saveKeepsWhatAPersonAdded();
+  void saveThroughLinkWritesItsFile();
+  void brokenLockNeverHangs_data();
+  void brokenLockNeverHangs();
+  void twoCopiesSavingLeaveOneWholeSet();
 
   void messageBoxAnswers_data();
   void messageBoxAnswers();
@@ -85,8 +130,12 @@ private slots:
   void launcherHandsTheAddressToTheDesktop();
 
 private:
+  // A file QSettings writes, with the five keys holding the five texts.
+  QByteArray writtenByQSettings(const QStringList& texts);
+
   std::unique_ptr<TemporarySettings> settings_;
   std::unique_ptr<ModalGuard> guard_;
+  int files_ = 0;
 };
 
 void PlatformTest::initTestCase() {
@@ -107,91 +156,247 @@ void PlatformTest::cleanup() {
   settings_.reset();
 }
 
-void PlatformTest::storeReadsWhatWasCommitted_data() {
-  QTest::addColumn<QString>("text");
-  QTest::newRow("a number") << QStringLiteral("120");
-  QTest::newRow("empty") << QString();
-  QTest::newRow("blanks around") << QStringLiteral("  90 ");
-  QTest::newRow("a comma") << QStringLiteral("1,5");
-  QTest::newRow("quotes and an equals sign") << QStringLiteral("\"a\"=b;c");
-  QTest::newRow("what QSettings reads as a type") << QStringLiteral("@Variant(abc)");
-  QTest::newRow("beyond ASCII") << QStringLiteral("12 Mö €");
-}
-
-void PlatformTest::storeReadsWhatWasCommitted() {
-  QFETCH(QString, text);
-  const std::string utf8 = text.toStdString();
-  QtSettingsStore store(organisation);
-  store.write(application, section, "Length", utf8);
-  QCOMPARE(store.read(application, section, "Length", "none"), std::string("none"));
-  QVERIFY(store.commit());
-  QCOMPARE(store.read(application, section, "Length", "none"), utf8);
-
-  // It is on disk: a copy of the file, which no QSettings of this process has
-  // cached, holds it.
-  const QString copy = settings_->folder() + QStringLiteral("/copy.conf");
-  QVERIFY(QFile::copy(settings_->defaultsFile(), copy));
-  const QSettings file(copy, QSettings::IniFormat);
-  QCOMPARE(file.value(QStringLiteral("Default/Length")).toString(), text);
-}
-
-void PlatformTest::storeReadsDefaultsForWhatWasNeverCommitted() {
-  // A value a person wrote by hand with a comma reads back as that text.
-  settings_->writeDefaultsFile("[Default]\nSize=1,5\n");
-  QtSettingsStore store(organisation);
-  QCOMPARE(store.read(application, section, "Size", "640"), std::string("1,5"));
-  QCOMPARE(store.read(application, section, "Length", "120"), std::string("120"));
-  store.write(application, section, "Length", "90");
-  // Pending writes are dropped by a commit that stores them or not at all.
-  QVERIFY(store.commit());
-  QVERIFY(store.commit());
-  QCOMPARE(store.read(application, section, "Length", "120"), std::string("90"));
-}
-
-void PlatformTest::failedCommitChangesNothing_data() {
-  QTest::addColumn<bool>("fullDisk");
-  // Tests run as root, whom file permissions do not stop.
-  QTest::newRow("a folder on the way is a file") << false;
-  QTest::newRow("the disk is full") << true;
-}
-
-void PlatformTest::failedCommitChangesNothing() {
-  QFETCH(bool, fullDisk);
-  QtSettingsStore store(organisation);
-  if (fullDisk) {
-    store.write(application, section, "Length", "90");
-    store.write(application, section, "Size", "700");
-    QVERIFY(store.commit());
-  } else {
-    const QString file = QDir(settings_->folder()).filePath(QStringLiteral("afile"));
-    QFile blocker(file);
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    settings_->pointAt(file + QStringLiteral("/sub"));
-  }
-  const std::string path = store.location();
-  const QByteArray before = contentOf(QString::fromStdString(path));
-  const std::string length = store.read(application, section, "Length", "120");
-  const std::string size = store.read(application, section, "Size", "640");
-
-  bool committed = true;
+QByteArray PlatformTest::writtenByQSettings(const QStringList& texts) {
+  // A new name each time: QSettings keeps what it read of a file.
+  const QString path = settings_->folder() + QStringLiteral("/qsettings%1.conf").arg(++files_);
   {
-    std::optional<FileSizeLimit> limit;
-    if (fullDisk) {
-      // Nothing at all: QSettings misses a write cut short part of the way.
-      limit.emplace(0);
+    QSettings settings(path, QSettings::IniFormat);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      settings.setValue(QStringLiteral("Default/") + QString::fromLatin1(keys[i]), texts.at(qsizetype(i)));
     }
-    store.write(application, section, "Length", std::string(5000, '7'));
-    store.write(application, section, "Size", "1");
-    store.write(application, section, "VidSize", "2");
-    committed = store.commit();
   }
-  QVERIFY(!committed);
-  QCOMPARE(store.read(application, section, "Length", "120"), length);
-  QCOMPARE(store.read(application, section, "Size", "640"), size);
-  QCOMPARE(store.read(application, section, "VidSize", "550"), std::string("550"));
-  QCOMPARE(contentOf(QString::fromStdString(path)), before);
-  QCOMPARE(store.location(), path);
+  return contentOf(path);
+}
+
+void PlatformTest::textsReadAndWrittenAsQSettingsDid() {
+  const QStringList texts = oddTexts() + randomTexts(300);
+  // Five texts at a time, one in each key.
+  for (qsizetype first = 0; first < texts.size(); first += qsizetype(keys.size())) {
+    QStringList five = texts.mid(first, qsizetype(keys.size()));
+    while (five.size() < qsizetype(keys.size())) {
+      five << texts.at(five.size());
+    }
+    const QByteArray fromQSettings = writtenByQSettings(five);
+
+    // What QSettings wrote reads back as the same texts.
+    settings_->writeDefaultsFile(fromQSettings);
+    QtSettingsStore store(organisation);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      QCOMPARE(store.read(application, section, keys[i], "none"), five.at(qsizetype(i)).toStdString());
+    }
+
+    // The store writes the very same file, which a fresh store and QSettings
+    // both read back as the texts.
+    QVERIFY(QFile::remove(settings_->defaultsFile()));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      store.write(application, section, keys[i], five.at(qsizetype(i)).toStdString());
+    }
+    QVERIFY(store.commit());
+    QCOMPARE(contentOf(settings_->defaultsFile()), fromQSettings);
+    const QString copy = settings_->folder() + QStringLiteral("/copy%1.conf").arg(++files_);
+    QVERIFY(QFile::copy(settings_->defaultsFile(), copy));
+    const QSettings qsettings(copy, QSettings::IniFormat);
+    QtSettingsStore fresh(organisation);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const QString key = QString::fromLatin1(keys[i]);
+      QCOMPARE(qsettings.value(QStringLiteral("Default/") + key).toString(), five.at(qsizetype(i)));
+      QCOMPARE(fresh.read(application, section, keys[i], "none"), five.at(qsizetype(i)).toStdString());
+    }
+  }
+}
+
+void PlatformTest::handWrittenFileRead_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QString>("length"); // the text read, or "<none>" for the built-in default
+  const QString none = QStringLiteral("<none>");
+  QTest::newRow("plain") << QByteArray("[Default]\nLength=90\n") << QStringLiteral("90");
+  QTest::newRow("blanks around the key and value")
+      << QByteArray("[ Default ]\n  Length  =  90  \n") << QStringLiteral("90");
+  QTest::newRow("typed value kept as text")
+      << QByteArray("[Default]\nLength=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1\\0)\n")
+      << QString::fromUtf16(u"@Variant(\0\0\0\x7f\0\0\0\x01\0)", 19);
+  QTest::newRow("nested typed value kept as text")
+      << QByteArray("[Default]\nLength=@Variant(@Variant(@Variant(x)))\n")
+      << QStringLiteral("@Variant(@Variant(@Variant(x)))");
+  QTest::newRow("a list is the text with its commas")
+      << QByteArray("[Default]\nLength=1 , 5,\"6\"\n") << QStringLiteral("1,5,6");
+  QTest::newRow("comment after the value")
+      << QByteArray("[Default]\nLength=90 ; ninety\n") << QStringLiteral("90");
+  QTest::newRow("comments, a line without =, other groups, BOM, CRLF")
+      << QByteArray("\xEF\xBB\xBF# mine\r\n; also mine\r\n[Other]\r\nstray line\r\nLength=5\r\n[Default]\r\n"
+                    "Length=90\r\nnoise\r\n")
+      << QStringLiteral("90");
+  QTest::newRow("the last of duplicated keys")
+      << QByteArray("[Default]\nLength=1\nLength=2\n[Default]\nLength=3\n") << QStringLiteral("3");
+  QTest::newRow("the group beats a path outside groups")
+      << QByteArray("[Default]\nLength=1\n[General]\nDefault\\Length=2\n") << QStringLiteral("1");
+  QTest::newRow("a path outside groups") << QByteArray("Default\\Length=2\n") << QStringLiteral("2");
+  QTest::newRow("escapes") << QByteArray("[Default]\nLength=\"a\\tb\\x41\\101\\\"\"\n")
+                           << QStringLiteral("a\tbAA\"");
+  QTest::newRow("a quote left open") << QByteArray("[Default]\nLength=\"90\nSize=7\n")
+                                     << QStringLiteral("90\nSize=7\n");
+  QTest::newRow("another group only") << QByteArray("[Defaults]\nLength=90\n") << none;
+  QTest::newRow("case matters") << QByteArray("[default]\nlength=90\n") << none;
+  QTest::newRow("invalid UTF-8") << QByteArray("[Default]\nLength=9\xff\xc3\n")
+                                 << QStringLiteral("9\uFFFD\uFFFD");
+  QTest::newRow("no group header") << QByteArray("Length=90\n") << none;
+  QTest::newRow("binary junk") << QByteArray("\x00\xff[Default\nLength\n=\n@Variant(\x01)\n", 32) << none;
+}
+
+void PlatformTest::handWrittenFileRead() {
+  QFETCH(QByteArray, file);
+  QFETCH(QString, length);
+  settings_->writeDefaultsFile(file);
+  QtSettingsStore store(organisation);
+  QCOMPARE(QString::fromStdString(store.read(application, section, "Length", "<none>")), length);
+}
+
+void PlatformTest::readingNeverWrites() {
+  // No folder is made for a store never saved.
+  QtSettingsStore store(organisation);
+  QCOMPARE(store.read(application, section, "Length", "120"), std::string("120"));
+  QCOMPARE(QDir(settings_->folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+
+  // Nothing is cached: each read sees the file as it is now, and leaves it be.
+  settings_->writeDefaultsFile("[Default]\nLength=90\n");
+  QCOMPARE(store.read(application, section, "Length", "120"), std::string("90"));
+  settings_->writeDefaultsFile("[Default]\nLength=80\n");
+  const QDateTime modified = QFileInfo(settings_->defaultsFile()).lastModified();
+  QCOMPARE(store.read(application, section, "Length", "120"), std::string("80"));
+  QCOMPARE(QFileInfo(settings_->defaultsFile()).lastModified(), modified);
+  QCOMPARE(QDir(settings_->folder() + QStringLiteral("/TovikBit"))
+               .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+           QStringList(QStringLiteral("TovikBit.conf")));
+}
+
+void PlatformTest::saveKeepsWhatAPersonAdded() {
+  // A byte-order mark, a comment on top and a stray line in another group
+  // made QSettings report a save that it did write as failed.
+  settings_->writeDefaultsFile(
+      "\xEF\xBB\xBF# my settings\n[Other]\nstray\nx=1\n\n[Default]\n; lengths in minutes\n"
+      "Length=90\nMine=keep\nSize=1\nSize=2\n");
+  QtSettingsStore store(organisation);
+  store.write(application, section, "Length", "45");
+  store.write(application, section, "Size", "700");
+  QVERIFY(store.commit());
+  QCOMPARE(contentOf(settings_->defaultsFile()),
+           QByteArray("\xEF\xBB\xBF# my settings\n[Other]\nstray\nx=1\n\n[Default]\nLength=45\nSize=700\n"
+                      "; lengths in minutes\nMine=keep\n"));
+  // Pending writes are gone after a commit.
+  QVERIFY(store.commit());
+}
+
+void PlatformTest::saveThroughLinkWritesItsFile() {
+  // As dotfile managers keep it: the folder's file is a link into another.
+  const QString kept = settings_->folder() + QStringLiteral("/dotfiles/TovikBit.conf");
+  QVERIFY(QDir().mkpath(QFileInfo(kept).path()));
+  QFile file(kept);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("[Default]\nLength=90\n");
+  file.close();
+  QVERIFY(QDir().mkpath(settings_->folder() + QStringLiteral("/TovikBit")));
+  QVERIFY(QFile::link(kept, settings_->defaultsFile()));
+
+  QtSettingsStore store(organisation);
+  QCOMPARE(store.read(application, section, "Length", "120"), std::string("90"));
+  store.write(application, section, "Length", "45");
+  QVERIFY(store.commit());
+  QVERIFY(QFileInfo(settings_->defaultsFile()).isSymLink());
+  QCOMPARE(contentOf(kept), QByteArray("[Default]\nLength=45\n"));
+}
+
+void PlatformTest::brokenLockNeverHangs_data() {
+  QTest::addColumn<bool>("folder");
+  QTest::newRow("a folder where the lock goes") << true;
+  QTest::newRow("a lock whose owner died") << false;
+}
+
+void PlatformTest::brokenLockNeverHangs() {
+  QFETCH(bool, folder);
+  const QString lock = settings_->defaultsFile() + QStringLiteral(".lock");
+  QVERIFY(QDir().mkpath(folder ? lock : QFileInfo(lock).path()));
+  if (!folder) {
+    // A child that has exited holds no lock: its number names no process.
+    const pid_t child = fork();
+    if (child == 0) {
+      _exit(0);
+    }
+    QVERIFY(child > 0);
+    QCOMPARE(waitpid(child, nullptr, 0), child);
+    QFile file(lock);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::number(child) + "\ntovikbit\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+  }
+  QtSettingsStore store(organisation);
+  store.write(application, section, "Length", "45");
+  QElapsedTimer timer;
+  timer.start();
+  QVERIFY(store.commit());
+  QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+  QCOMPARE(store.read(application, section, "Length", "120"), std::string("45"));
+}
+
+void PlatformTest::twoCopiesSavingLeaveOneWholeSet() {
+  // Two processes save their own set over and over while this one reads: each
+  // read finds one whole set, never a mix and never nothing.
+  const auto set = [](char copy) {
+    std::array<std::string, 5> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      texts[i] = std::string(1, copy) + std::to_string(i) + std::string(200, copy);
+    }
+    return texts;
+  };
+  {
+    QtSettingsStore first(organisation);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      first.write(application, section, keys[i], set('a')[i]);
+    }
+    QVERIFY(first.commit());
+  }
+  std::array<pid_t, 2> children{};
+  for (std::size_t c = 0; c < children.size(); ++c) {
+    children[c] = fork();
+    if (children[c] == 0) {
+      QtSettingsStore store(organisation);
+      bool ok = true;
+      for (int round = 0; round < 40; ++round) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+          store.write(application, section, keys[i], set(c == 0 ? 'b' : 'c')[i]);
+        }
+        ok = store.commit() && ok;
+      }
+      _exit(ok ? 0 : 1);
+    }
+    QVERIFY(children[c] > 0);
+  }
+  int reads = 0;
+  std::string mixed;
+  std::array<int, 2> statuses{-1, -1};
+  while (statuses[0] == -1 || statuses[1] == -1) {
+    for (std::size_t c = 0; c < children.size(); ++c) {
+      int status = 0;
+      if (statuses[c] == -1 && waitpid(children[c], &status, WNOHANG) == children[c]) {
+        statuses[c] = status;
+      }
+    }
+    // One look at the file, as a store reading the five keys does them one
+    // by one.
+    const std::string file = contentOf(settings_->defaultsFile()).toStdString();
+    std::array<std::string, 5> seen;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      seen[i] = tovik::ini::find(file, section, keys[i]).value_or("none");
+    }
+    // Checked once both are done, so that no copy outlives the test's folder.
+    if (!(seen == set('a') || seen == set('b') || seen == set('c')) && mixed.empty()) {
+      mixed = seen[0] + " / " + seen[4];
+    }
+    ++reads;
+  }
+  QVERIFY2(mixed.empty(), mixed.c_str());
+  for (const int status : statuses) {
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  QVERIFY(reads > 1);
 }
 
 void PlatformTest::messageBoxAnswers_data() {

@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 
 namespace tovik::testing {
@@ -66,18 +64,18 @@ void press(QWidget& dialog, QMessageBox::StandardButton button) {
   pressed->click();
 }
 
-TemporarySettings::TemporarySettings() {
-  QStandardPaths::setTestModeEnabled(true);
+// The store finds the user's configuration folder through QStandardPaths,
+// which follows XDG_CONFIG_HOME (outside its test mode).
+TemporarySettings::TemporarySettings() : saved_(qgetenv("XDG_CONFIG_HOME")) {
   pointAt(dir_.path());
 }
 
 TemporarySettings::~TemporarySettings() {
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                     QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+  qputenv("XDG_CONFIG_HOME", saved_);
 }
 
 void TemporarySettings::pointAt(const QString& folder) {
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
 }
 
 void TemporarySettings::writeDefaultsFile(const QByteArray& content) const {

@@ -46,7 +46,7 @@ private:
 // Presses a standard button of a message box.
 void press(QWidget& dialog, QMessageBox::StandardButton button);
 
-// Points the per-user QSettings of this process at a fresh temporary folder
+// Points the per-user settings of this process at a fresh temporary folder
 // for as long as it lives.
 class TemporarySettings {
 public:
@@ -58,12 +58,13 @@ public:
   QString folder() const { return dir_.path(); }
   // Where the calculator's defaults are kept in that folder.
   QString defaultsFile() const { return dir_.filePath(QStringLiteral("TovikBit/TovikBit.conf")); }
-  // Points QSettings at another folder, for one that cannot be written.
+  // Points the settings at another folder, for one that cannot be written.
   void pointAt(const QString& folder);
   // Writes the defaults file as a person would by hand.
   void writeDefaultsFile(const QByteArray& content) const;
 
 private:
+  QByteArray saved_;
   QTemporaryDir dir_;
 };
 

@@ -1,0 +1,405 @@
+// The stored defaults under real faults, through the whole program as main
+// puts it together: files nobody should have to meet at start, and saves that
+// cannot be written (a full disk, a file-size limit, a folder that cannot be
+// made, a link to something that is not a file). Real files in a temporary
+// folder; real message boxes answered through their buttons.
+#include "app/calculator.h"
+
+#include "qttesting.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+using tovik::app::Calculator;
+using tovik::testing::ModalGuard;
+using tovik::testing::TemporarySettings;
+
+namespace {
+
+const QByteArray earlier = "[Default]\nLength=90\nSize=700\n";
+
+// Bytes with NULs in them, all of them.
+template <std::size_t N> QByteArray bytes(const char (&text)[N]) {
+  return QByteArray(text, N - 1);
+}
+
+template <std::size_t N> QString text(const char16_t (&units)[N]) {
+  return QString::fromUtf16(units, N - 1);
+}
+
+template <class W = QWidget> W* control(Calculator& calculator, const char* name) {
+  W* const found = calculator.window().findChild<W*>(QString::fromLatin1(name));
+  if (found == nullptr) {
+    qFatal("the window has no %s", name);
+  }
+  return found;
+}
+
+QString textOf(Calculator& calculator, const char* name) {
+  return control<QLineEdit>(calculator, name)->text();
+}
+
+// What is at a path, told without opening anything but a regular file.
+QByteArray stateOf(const QString& path) {
+  const QFileInfo info(path);
+  const QByteArray link = info.isSymLink() ? "link to " + QFile::encodeName(info.symLinkTarget()) + ": " : "";
+  if (info.isFile()) {
+    QFile file(path);
+    return link + (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable file"));
+  }
+  return link + (info.isDir() ? "folder" : info.exists() ? "special file" : "nothing");
+}
+
+// Every name under a folder, links not followed.
+QStringList namesUnder(const QString& folder) {
+  QStringList names;
+  QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    names << it.next();
+  }
+  names.sort();
+  return names;
+}
+
+// A small tmpfs mounted over a folder for as long as it lives.
+class SmallDisk {
+public:
+  explicit SmallDisk(const QString& folder) : folder_(QFile::encodeName(folder)) {
+    mounted_ = ::mount("tmpfs", folder_.constData(), "tmpfs", 0, "size=64k") == 0;
+    error_ = mounted_ ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+  }
+  ~SmallDisk() {
+    if (mounted_) {
+      ::umount2(folder_.constData(), MNT_DETACH);
+    }
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool mounted() const { return mounted_; }
+  QString error() const { return error_; }
+
+  // Takes every byte that is left.
+  void fill() const {
+    QFile filler(QFile::decodeName(folder_) + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+      return;
+    }
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    while (filler.write("f", 1) == 1) {
+    }
+  }
+
+private:
+  QByteArray folder_;
+  bool mounted_ = false;
+  QString error_;
+};
+
+} // namespace
+
+class StoreFaultsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init();
+  void cleanup();
+
+  void hostileFileStartsSoundly_data();
+  void hostileFileStartsSoundly();
+  void failedSaveLosesNothing_data();
+  void failedSaveLosesNothing();
+  void saveOverFileSizeLimitFailsAndTheProgramRuns();
+  void restoreAfterFailedSaveShowsTheDiskAndWritesNothing();
+
+private:
+  // Saves a length of 45 through the window and expects it to fail: the
+  // failure box, nothing on disk changed, the program still running, and
+  // Restore showing the length on disk.
+  void saveFails(Calculator& calculator, const QString& path, const QString& lengthOnDisk);
+
+  std::unique_ptr<TemporarySettings> settings_;
+  std::unique_ptr<ModalGuard> guard_;
+  std::optional<SmallDisk> disk_;
+};
+
+void StoreFaultsTest::init() {
+  settings_ = std::make_unique<TemporarySettings>();
+  guard_ = std::make_unique<ModalGuard>();
+}
+
+void StoreFaultsTest::cleanup() {
+  QCOMPARE(guard_->unanswered(), std::size_t{0});
+  guard_.reset();
+  disk_.reset();
+  settings_.reset();
+}
+
+void StoreFaultsTest::hostileFileStartsSoundly_data() {
+  QTest::addColumn<QString>("kind"); // "file", or what else stands at the file's place
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("length"); // the length box after start; empty when any
+  const QString file = QStringLiteral("file");
+  QTest::newRow("a crafted typed value")
+      << file
+      << QByteArray("[Default]\nLength=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff\\0\\0\\0\\x7f)\nSize=@Rect("
+                    "1 2 3 4)\n")
+      << text(u"@Variant(\0\0\0\t\xff\xff\xff\xff\0\0\0\x7f)");
+  QTest::newRow("deep nesting") << file
+                                << "[Default]\nLength=" + QByteArray("@Variant(").repeated(20000) +
+                                       QByteArray(")").repeated(20000) + "\n"
+                                << QString();
+  QTest::newRow("a huge value") << file << "[Default]\nLength=" + QByteArray(900000, '9') + "\n" << QString();
+  QTest::newRow("letters and out-of-range numbers")
+      << file << QByteArray("[Default]\nLength=abc\nSize=1e999\nAudio=7\nAudioBit=-99999999\nVidSize=-0\n")
+      << QStringLiteral("abc");
+  QTest::newRow("odd bytes") << file << bytes("\xEF\xBB\xBF\x00\xff\r[Default]\rLength=\x01\x80 9\r")
+                             << QString();
+  QTest::newRow("hand-edited layout")
+      << file
+      << QByteArray("# mine\r\n[Other]\r\nstray\r\n[Default]\r\nLength = 90 ; minutes\r\nLength=80\r\n")
+      << QStringLiteral("80");
+  QTest::newRow("a quote left open") << file << QByteArray("[Default]\nLength=\"90\nSize=1\n") << QString();
+  QTest::newRow("larger than is read") << QStringLiteral("huge") << QByteArray() << QStringLiteral("120");
+  QTest::newRow("a FIFO") << QStringLiteral("fifo") << QByteArray() << QStringLiteral("120");
+  QTest::newRow("a folder") << QStringLiteral("folder") << QByteArray() << QStringLiteral("120");
+  QTest::newRow("a socket") << QStringLiteral("socket") << QByteArray() << QStringLiteral("120");
+  QTest::newRow("a link to a device") << QStringLiteral("device") << QByteArray() << QStringLiteral("120");
+  QTest::newRow("a link to nothing") << QStringLiteral("dangling") << QByteArray() << QStringLiteral("120");
+}
+
+void StoreFaultsTest::hostileFileStartsSoundly() {
+  QFETCH(QString, kind);
+  QFETCH(QByteArray, content);
+  QFETCH(QString, length);
+  const QString path = settings_->defaultsFile();
+  const QByteArray name = QFile::encodeName(path);
+  QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+  if (kind == QStringLiteral("file")) {
+    settings_->writeDefaultsFile(content);
+  } else if (kind == QStringLiteral("huge")) {
+    // Sparse: two gigabytes that take no room.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Default]\nLength=90\n");
+    QVERIFY(file.resize(qint64(2) << 30));
+  } else if (kind == QStringLiteral("fifo")) {
+    QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+  } else if (kind == QStringLiteral("folder")) {
+    QVERIFY(QDir().mkpath(path));
+  } else if (kind == QStringLiteral("socket")) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+  } else if (kind == QStringLiteral("device")) {
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+  } else {
+    QVERIFY(QFile::link(settings_->folder() + QStringLiteral("/nowhere"), path));
+  }
+
+  QElapsedTimer timer;
+  timer.start();
+  Calculator calculator;
+  calculator.window().show();
+  QVERIFY(QTest::qWaitForWindowActive(&calculator.window()));
+  QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+
+  // A whole number in the result box, or the warning signs with a line
+  // telling what is wrong.
+  const QString result = textOf(calculator, "txtVidRate");
+  const bool signs =
+      control(calculator, "imgWarn")->isVisible() && control(calculator, "imgWarn2")->isVisible();
+  const QString detail = control<QLabel>(calculator, "lblDetail")->text();
+  QVERIFY2(QRegularExpression(QStringLiteral("^-?[0-9]+$")).match(result).hasMatch() ||
+               (signs && !detail.trimmed().isEmpty()),
+           qPrintable(result + QStringLiteral(" / ") + detail));
+  QVERIFY2(signs != detail.isEmpty(), qPrintable(detail));
+  if (!length.isEmpty()) {
+    QCOMPARE(textOf(calculator, "txtLength"), length);
+  }
+}
+
+void StoreFaultsTest::saveFails(Calculator& calculator, const QString& path, const QString& lengthOnDisk) {
+  const QByteArray before = stateOf(path);
+  const QStringList names = namesUnder(settings_->folder());
+
+  calculator.window().show();
+  QVERIFY(QTest::qWaitForWindowActive(&calculator.window()));
+  auto* const length = control<QLineEdit>(calculator, "txtLength");
+  QTest::mouseClick(length, Qt::LeftButton);
+  length->selectAll();
+  QTest::keyClicks(length, QStringLiteral("45"));
+  QTest::keyClick(length, Qt::Key_Tab);
+
+  QString failure;
+  guard_->expect([](QWidget& dialog) { tovik::testing::press(dialog, QMessageBox::Yes); });
+  guard_->expect([&failure](QWidget& dialog) {
+    auto* const box = qobject_cast<QMessageBox*>(&dialog);
+    QVERIFY(box != nullptr && box->icon() == QMessageBox::Warning);
+    failure = box->text();
+    tovik::testing::press(dialog, QMessageBox::Ok);
+  });
+  QTest::mouseClick(control(calculator, "cmdDefault"), Qt::LeftButton);
+  QCOMPARE(guard_->unanswered(), std::size_t{0});
+  QVERIFY2(failure.startsWith(QStringLiteral("The defaults could not be saved to ") + path),
+           qPrintable(failure));
+
+  QCOMPARE(stateOf(path), before);
+  QCOMPARE(namesUnder(settings_->folder()), names);
+  QVERIFY(calculator.window().isVisible());
+  QTest::mouseClick(control(calculator, "cmdRestore"), Qt::LeftButton);
+  QCOMPARE(length->text(), lengthOnDisk);
+  QCOMPARE(stateOf(path), before);
+}
+
+void StoreFaultsTest::failedSaveLosesNothing_data() {
+  QTest::addColumn<QString>("fault");
+  QTest::newRow("a full disk") << QStringLiteral("full");
+  // Tests run as root, whom file permissions do not stop.
+  QTest::newRow("a folder on the way is a file") << QStringLiteral("blocked");
+  QTest::newRow("an immutable file") << QStringLiteral("immutable");
+  QTest::newRow("a link to a FIFO") << QStringLiteral("fifo");
+  QTest::newRow("a link to a folder") << QStringLiteral("folder");
+}
+
+void StoreFaultsTest::failedSaveLosesNothing() {
+  QFETCH(QString, fault);
+  QString path = settings_->defaultsFile();
+  QString lengthOnDisk = QStringLiteral("90");
+  if (fault == QStringLiteral("full")) {
+    if (geteuid() != 0) {
+      QSKIP("mounting a small tmpfs needs root; run the tests as root (CI does) for the full-disk case");
+    }
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    disk_.emplace(QFileInfo(path).path());
+    if (!disk_->mounted()) {
+      QSKIP(qPrintable(QStringLiteral("no tmpfs could be mounted here: ") + disk_->error()));
+    }
+    settings_->writeDefaultsFile(earlier);
+    disk_->fill();
+  } else if (fault == QStringLiteral("blocked")) {
+    const QString blocker = settings_->folder() + QStringLiteral("/afile");
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    settings_->pointAt(blocker + QStringLiteral("/sub"));
+    path = blocker + QStringLiteral("/sub/TovikBit/TovikBit.conf");
+    lengthOnDisk = QStringLiteral("120");
+  } else if (fault == QStringLiteral("immutable")) {
+    settings_->writeDefaultsFile(earlier);
+    QProcess chattr;
+    chattr.start(QStringLiteral("chattr"), {QStringLiteral("+i"), path});
+    if (!chattr.waitForFinished() || chattr.exitStatus() != QProcess::NormalExit || chattr.exitCode() != 0) {
+      QSKIP("this file system or user cannot make a file immutable (chattr +i)");
+    }
+  } else {
+    const QString target = settings_->folder() + QStringLiteral("/target");
+    if (fault == QStringLiteral("fifo")) {
+      QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    } else {
+      QVERIFY(QDir().mkpath(target));
+    }
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(QFile::link(target, path));
+    lengthOnDisk = QStringLiteral("120");
+  }
+  {
+    Calculator calculator;
+    saveFails(calculator, path, lengthOnDisk);
+  }
+  // The next start shows what was saved before.
+  {
+    Calculator restarted;
+    QCOMPARE(textOf(restarted, "txtLength"), lengthOnDisk);
+  }
+  if (fault == QStringLiteral("immutable")) {
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+  }
+}
+
+void StoreFaultsTest::saveOverFileSizeLimitFailsAndTheProgramRuns() {
+  settings_->writeDefaultsFile(earlier);
+  const QByteArray before = stateOf(settings_->defaultsFile());
+  // A child under a limit smaller than the new file, with the signal such a
+  // write raises as it stands by default: ending the process. The program
+  // itself has to set it aside.
+  const pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 40;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Calculator calculator;
+    saveFails(calculator, settings_->defaultsFile(), QStringLiteral("90"));
+    _exit(QTest::currentTestFailed() ? 1 : 0);
+  }
+  QVERIFY(child > 0);
+  int status = 0;
+  QCOMPARE(waitpid(child, &status, 0), child);
+  QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("ended by signal %1").arg(WTERMSIG(status))));
+  QCOMPARE(WEXITSTATUS(status), 0);
+  QCOMPARE(stateOf(settings_->defaultsFile()), before);
+}
+
+void StoreFaultsTest::restoreAfterFailedSaveShowsTheDiskAndWritesNothing() {
+  // The save fails while the folder cannot be made; then it can, and another
+  // copy of the program stores newer values there.
+  const QString blocker = settings_->folder() + QStringLiteral("/config");
+  QFile file(blocker);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.close();
+  settings_->pointAt(blocker);
+  const QString path = blocker + QStringLiteral("/TovikBit/TovikBit.conf");
+  Calculator calculator;
+  saveFails(calculator, path, QStringLiteral("120"));
+  if (QTest::currentTestFailed()) {
+    return;
+  }
+  QVERIFY(QFile::remove(blocker));
+  QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+  QFile newer(path);
+  QVERIFY(newer.open(QIODevice::WriteOnly));
+  newer.write("[Default]\nLength=75\nVidSize=500\n");
+  newer.close();
+  const QByteArray before = stateOf(path);
+  const QDateTime modified = QFileInfo(path).lastModified();
+
+  QTest::mouseClick(control(calculator, "cmdRestore"), Qt::LeftButton);
+  QCOMPARE(textOf(calculator, "txtLength"), QStringLiteral("75"));
+  QCOMPARE(textOf(calculator, "txtVideoSize"), QStringLiteral("500"));
+  QCOMPARE(stateOf(path), before);
+  QCOMPARE(QFileInfo(path).lastModified(), modified);
+  QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+           QStringList(QStringLiteral("TovikBit.conf")));
+}
+
+QTEST_MAIN(StoreFaultsTest)
+#include "storefaults_test.moc"
