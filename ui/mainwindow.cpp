@@ -181,8 +181,8 @@ void showText(QLineEdit* edit, const QString& text) {
 QStyle* classicStyle() {
   static QPointer<QStyle> style;
   if (style.isNull()) {
-    if (QStyle* const windows = QStyleFactory::create(QStringLiteral("Windows"))) {
-      style = new ClassicStyle(windows);
+    style = QStyleFactory::create(QStringLiteral("Windows"));
+    if (style) {
       style->setParent(qApp);
     }
   }
@@ -202,10 +202,20 @@ MainWindow::MainWindow(frmMain& form, QWidget* parent)
   // styles paint window backgrounds in, in light and dark themes alike.
   setBackgroundRole(QPalette::Window);
   setAutoFillBackground(true);
-  makeLinksAccessible();
 
   for (const ControlRow& row : controls) {
     widgets_[static_cast<std::size_t>(row.id)] = create(row);
+  }
+  // The layout is in the pixels of the classic 3-D controls, which Qt's
+  // Windows style draws at the sizes it assumes (13-pixel check marks, frame
+  // captions on the border line); other styles cut some controls off.
+  // Set before the controls show the model, so that the result is fitted to
+  // the box the style draws.
+  if (QStyle* const classic = classicStyle()) {
+    setStyle(classic);
+    for (QWidget* child : findChildren<QWidget*>()) {
+      child->setStyle(classic);
+    }
   }
   for (const ControlRow& row : controls) {
     for (const Property property : {Property::Text, Property::Value, Property::Visible, Property::Enabled,
@@ -217,15 +227,6 @@ MainWindow::MainWindow(frmMain& form, QWidget* parent)
   arrangeTabOrder();
   describeControls();
   applyColours();
-  // The layout is in the pixels of the classic 3-D controls, which Qt's
-  // Windows style draws at the sizes it assumes (13-pixel check marks, frame
-  // captions on the border line); other styles cut some controls off.
-  if (QStyle* const classic = classicStyle()) {
-    setStyle(classic);
-    for (QWidget* child : findChildren<QWidget*>()) {
-      child->setStyle(classic);
-    }
-  }
 
   form_.window().onChange([this](Id id, Property property) { mirror(id, property); });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
@@ -267,7 +268,7 @@ QWidget* MainWindow::create(const ControlRow& row) {
     w = new QRadioButton(parent);
     break;
   case Kind::Label: {
-    auto* label = (row.look & style::link) != 0 ? new LinkLabel(parent) : new QLabel(parent);
+    auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     // Captions stand at the top of their label, as in the classic toolkit, and
     // wrap at word boundaries when too long for one line.
@@ -283,8 +284,7 @@ QWidget* MainWindow::create(const ControlRow& row) {
     break;
   }
   case Kind::TextBox: {
-    // A box the person cannot edit is the result.
-    auto* edit = row.enabled ? new QLineEdit(parent) : new ResultBox(parent);
+    auto* edit = new QLineEdit(parent);
     edit->setAlignment(horizontal | Qt::AlignVCenter);
     w = edit;
     break;
@@ -327,6 +327,7 @@ QWidget* MainWindow::create(const ControlRow& row) {
   }
   if ((row.look & style::link) != 0) {
     w->setCursor(Qt::PointingHandCursor);
+    makeLink(*w);
   }
   return w;
 }
@@ -366,9 +367,6 @@ void MainWindow::connectActions(const ControlRow& row) {
     }
     break;
   case Kind::Label:
-    if (auto* link = dynamic_cast<LinkLabel*>(w)) {
-      link->opened = [this, id] { form_.click(id); };
-    }
     w->installEventFilter(this);
     break;
   case Kind::Form:
@@ -419,6 +417,17 @@ void MainWindow::applyColours() {
     }
     if ((row.look & style::lightFace) != 0) {
       own.setColor(QPalette::Base, lightFace(window));
+      widget(row.id)->setPalette(own);
+    }
+    if (row.kind == Kind::OptionButton || row.kind == Kind::CheckBox) {
+      // The classic style draws their rings in the 3-D shades: where none of
+      // those stands out from the window (dark palettes), all in one that does.
+      if (const std::optional<QColor> ring = ringColour(window)) {
+        for (const QPalette::ColorRole shade :
+             {QPalette::Shadow, QPalette::Dark, QPalette::Mid, QPalette::Midlight, QPalette::Light}) {
+          own.setColor(shade, *ring);
+        }
+      }
       widget(row.id)->setPalette(own);
     }
   }
@@ -496,8 +505,8 @@ void MainWindow::mirrorText(Id id) {
   }
   case Kind::TextBox:
     showText(static_cast<QLineEdit*>(w), text);
-    if (auto* result = dynamic_cast<ResultBox*>(w)) {
-      result->fit();
+    if (!form_.window()[id].enabled) {
+      fitResult(*static_cast<QLineEdit*>(w));
     }
     break;
   case Kind::ComboBox: {
@@ -718,6 +727,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
   }
   const Kind kind = rowOf(*id).kind;
+  if (event->type() == QEvent::Paint && kind == Kind::TextBox &&
+      paintCut(*static_cast<QLineEdit*>(watched))) {
+    return true;
+  }
   if (kind == Kind::PushButton && pressesButton(*event)) {
     const auto* key = static_cast<QKeyEvent*>(event);
     QKeyEvent space(key->type(), Qt::Key_Space, key->modifiers() & ~Qt::KeypadModifier, QStringLiteral(" "),

@@ -5,8 +5,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 
 #include <cmath>
@@ -14,59 +16,46 @@
 
 namespace tovik::ui {
 
-void ResultBox::fit() {
-  QFont font = windowFont();
-  const QString shown = text();
-  // A line edit scrolls a text that leaves no pixel for its cursor and one to spare.
-  const int room = textRect().width() - 2;
-  const std::optional<double> size =
-      fittingPointSize(font.pointSizeF(), smallestPointSize, room, [&font, &shown](double points) {
-        QFont sized = font;
-        sized.setPointSizeF(points);
-        return static_cast<int>(std::ceil(QFontMetricsF(sized).horizontalAdvance(shown)));
-      });
-  font.setPointSizeF(size.value_or(smallestPointSize));
-  setFont(font);
-  cut_ = !size;
-  setToolTip(shown);
-  update();
-}
+namespace {
 
-void ResultBox::paintEvent(QPaintEvent* event) {
-  if (!cut_) {
-    QLineEdit::paintEvent(event);
-    return;
-  }
-  QPainter painter(this);
+// The smallest size a result is set in before it is cut: legible still.
+constexpr double smallestPointSize = 7.0;
+
+// Dynamic properties: a box whose text is cut, a label that is a link.
+constexpr char cutProperty[] = "tovikCut";
+constexpr char linkProperty[] = "tovikLink";
+
+// The option a line edit draws its panel with.
+QStyleOptionFrame framePanel(const QLineEdit& box) {
   QStyleOptionFrame panel;
-  initStyleOption(&panel);
-  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-  const QRect line = textRect();
-  painter.setPen(palette().color(QPalette::Text));
-  painter.drawText(line, static_cast<int>(alignment()),
-                   fontMetrics().elidedText(text(), Qt::ElideRight, line.width()));
+  panel.initFrom(&box);
+  panel.rect = box.contentsRect();
+  panel.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, &box) : 0;
+  panel.midLineWidth = 0;
+  panel.state |= QStyle::State_Sunken;
+  if (box.isReadOnly()) {
+    panel.state |= QStyle::State_ReadOnly;
+  }
+  return panel;
 }
 
 // Where a line edit sets its text: inside its frame and margins, two pixels
 // in from each side.
-QRect ResultBox::textRect() const {
-  QStyleOptionFrame panel;
-  initStyleOption(&panel);
-  return style()
-      ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
-      .marginsRemoved(textMargins())
+QRect textRect(const QLineEdit& box) {
+  const QStyleOptionFrame panel = framePanel(box);
+  return box.style()
+      ->subElementRect(QStyle::SE_LineEditContents, &panel, &box)
+      .marginsRemoved(box.textMargins())
       .adjusted(2, 0, -2, 0);
 }
 
-namespace {
-
 class LinkAccessible : public QAccessibleWidget {
 public:
-  explicit LinkAccessible(LinkLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+  explicit LinkAccessible(QWidget* label) : QAccessibleWidget(label, QAccessible::Link) {}
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name || t == QAccessible::Value) {
-      return link()->text();
+      return static_cast<const QLabel*>(widget())->text();
     }
     return QAccessibleWidget::text(t);
   }
@@ -77,18 +66,21 @@ public:
   }
   QStringList actionNames() const override { return {pressAction()}; }
   void doAction(const QString& action) override {
-    if (action == pressAction() && link()->isEnabled() && link()->opened) {
-      link()->opened();
+    QWidget* const label = widget();
+    if (action != pressAction() || !label->isEnabled()) {
+      return;
     }
+    const QPointF centre = QRectF(label->rect()).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, label->mapToGlobal(centre), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(label, &release);
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-private:
-  LinkLabel* link() const { return static_cast<LinkLabel*>(widget()); }
 };
 
 QAccessibleInterface* linkAccessible(const QString&, QObject* object) {
-  if (auto* label = dynamic_cast<LinkLabel*>(object)) {
+  if (auto* label = qobject_cast<QLabel*>(object);
+      label != nullptr && label->property(linkProperty).toBool()) {
     return new LinkAccessible(label);
   }
   return nullptr;
@@ -96,37 +88,45 @@ QAccessibleInterface* linkAccessible(const QString&, QObject* object) {
 
 } // namespace
 
-void makeLinksAccessible() {
+void fitResult(QLineEdit& box) {
+  QFont font = windowFont();
+  const QString shown = box.text();
+  // A line edit scrolls a text that leaves no pixel for its cursor and one to spare.
+  const int room = textRect(box).width() - 2;
+  const std::optional<double> size =
+      fittingPointSize(font.pointSizeF(), smallestPointSize, room, [&font, &shown](double points) {
+        QFont sized = font;
+        sized.setPointSizeF(points);
+        return static_cast<int>(std::ceil(QFontMetricsF(sized).horizontalAdvance(shown)));
+      });
+  font.setPointSizeF(size.value_or(smallestPointSize));
+  box.setFont(font);
+  box.setProperty(cutProperty, !size);
+  box.setToolTip(shown);
+  box.update();
+}
+
+bool paintCut(QLineEdit& box) {
+  if (!box.property(cutProperty).toBool()) {
+    return false;
+  }
+  QPainter painter(&box);
+  const QStyleOptionFrame panel = framePanel(box);
+  box.style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, &box);
+  const QRect line = textRect(box);
+  painter.setPen(box.palette().color(QPalette::Text));
+  painter.drawText(line, static_cast<int>(box.alignment()),
+                   box.fontMetrics().elidedText(box.text(), Qt::ElideRight, line.width()));
+  return true;
+}
+
+void makeLink(QWidget& label) {
   static const bool installed = [] {
     QAccessible::installFactory(linkAccessible);
     return true;
   }();
   Q_UNUSED(installed);
-}
-
-void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                                 const QWidget* widget) const {
-  if (element != PE_IndicatorRadioButton && element != PE_IndicatorCheckBox) {
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
-    return;
-  }
-  const std::optional<QColor> ring = ringColour(option->palette);
-  if (!ring) {
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
-    return;
-  }
-  QStyleOptionButton legible;
-  if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-    legible = *button;
-  } else {
-    static_cast<QStyleOption&>(legible) = *option;
-  }
-  // The style draws the ring in the 3-D shades: all of them one visible colour.
-  for (const QPalette::ColorRole shade :
-       {QPalette::Shadow, QPalette::Dark, QPalette::Mid, QPalette::Midlight, QPalette::Light}) {
-    legible.palette.setColor(shade, *ring);
-  }
-  QProxyStyle::drawPrimitive(element, &legible, painter, widget);
+  label.setProperty(linkProperty, true);
 }
 
 } // namespace tovik::ui
