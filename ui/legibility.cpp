@@ -1,19 +1,68 @@
 #include "ui/legibility.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
+#include <cstddef>
 
 namespace tovik::ui {
 
 namespace {
 
-double linear(double channel) {
-  return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+// The linear light of each of the 256 levels of an sRGB channel, worked out
+// by the compiler: the program calls no pow() at start-up, whose tables in
+// the maths library would be paged in for a few colours.
+constexpr double naturalLog(double x) {
+  // x = m * 2^k with m in [0.5, 1), then the series of atanh((m - 1) / (m + 1)).
+  int k = 0;
+  while (x < 0.5) {
+    x *= 2;
+    --k;
+  }
+  const double z = (x - 1) / (x + 1);
+  double term = z;
+  double sum = 0;
+  for (int n = 1; n < 60; n += 2) {
+    sum += term / n;
+    term *= z * z;
+  }
+  return 2 * sum + k * 0.69314718055994530942;
+}
+
+constexpr double exponential(double y) {
+  // e^y = (e^(y / 64))^64, the small power by its series.
+  const double small = y / 64;
+  double term = 1;
+  double sum = 1;
+  for (int n = 1; n < 20; ++n) {
+    term *= small / n;
+    sum += term;
+  }
+  for (int i = 0; i < 6; ++i) {
+    sum *= sum;
+  }
+  return sum;
+}
+
+constexpr double linearLevel(int level) {
+  const double channel = level / 255.0;
+  return channel <= 0.04045 ? channel / 12.92 : exponential(2.4 * naturalLog((channel + 0.055) / 1.055));
+}
+
+constexpr std::array<double, 256> linearLevels = [] {
+  std::array<double, 256> levels{};
+  for (int level = 0; level < 256; ++level) {
+    levels[static_cast<std::size_t>(level)] = linearLevel(level);
+  }
+  return levels;
+}();
+
+double linear(int level) {
+  return linearLevels[static_cast<std::size_t>(level)];
 }
 
 // In whole steps of eight bits, as the colour is painted.
 QColor mix(const QColor& from, const QColor& to, double share) {
-  const auto blend = [share](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * share)); };
+  const auto blend = [share](int a, int b) { return static_cast<int>(a + (b - a) * share + 0.5); };
   const QColor a = from.toRgb();
   const QColor b = to.toRgb();
   return {blend(a.red(), b.red()), blend(a.green(), b.green()), blend(a.blue(), b.blue())};
@@ -23,7 +72,7 @@ QColor mix(const QColor& from, const QColor& to, double share) {
 
 double relativeLuminance(const QColor& colour) {
   const QColor rgb = colour.toRgb();
-  return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+  return 0.2126 * linear(rgb.red()) + 0.7152 * linear(rgb.green()) + 0.0722 * linear(rgb.blue());
 }
 
 double contrastRatio(const QColor& a, const QColor& b) {

@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 
-#include <cmath>
 #include <optional>
 
 namespace tovik::ui {
@@ -97,7 +96,7 @@ void fitResult(QLineEdit& box) {
       fittingPointSize(font.pointSizeF(), smallestPointSize, room, [&font, &shown](double points) {
         QFont sized = font;
         sized.setPointSizeF(points);
-        return static_cast<int>(std::ceil(QFontMetricsF(sized).horizontalAdvance(shown)));
+        return QFontMetrics(sized).horizontalAdvance(shown);
       });
   font.setPointSizeF(size.value_or(smallestPointSize));
   box.setFont(font);
