@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QString>
 #include <QStyle>
@@ -327,7 +328,7 @@ QWidget* MainWindow::create(const ControlRow& row) {
   }
   if ((row.look & style::link) != 0) {
     w->setCursor(Qt::PointingHandCursor);
-    makeLink(*w);
+    makeLink(*w, QKeySequence::HelpContents);
   }
   return w;
 }
@@ -368,6 +369,12 @@ void MainWindow::connectActions(const ControlRow& row) {
     break;
   case Kind::Label:
     w->installEventFilter(this);
+    if ((row.look & style::link) != 0) {
+      // A label takes no Tab stop, so the keyboard opens the link with the
+      // help key (F1) from anywhere in the window, as a click would.
+      auto* const key = new QShortcut(QKeySequence::HelpContents, this);
+      connect(key, &QShortcut::activated, this, [this, id] { form_.click(id); });
+    }
     break;
   case Kind::Form:
   case Kind::Frame:

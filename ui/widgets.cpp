@@ -74,12 +74,18 @@ public:
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(label, &release);
   }
-  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+  QStringList keyBindingsForAction(const QString& action) const override {
+    const QString key = widget()->property(linkProperty).toString();
+    if (action != pressAction() || key.isEmpty()) {
+      return {};
+    }
+    return {key};
+  }
 };
 
 QAccessibleInterface* linkAccessible(const QString&, QObject* object) {
   if (auto* label = qobject_cast<QLabel*>(object);
-      label != nullptr && label->property(linkProperty).toBool()) {
+      label != nullptr && label->property(linkProperty).isValid()) {
     return new LinkAccessible(label);
   }
   return nullptr;
@@ -119,13 +125,13 @@ bool paintCut(QLineEdit& box) {
   return true;
 }
 
-void makeLink(QWidget& label) {
+void makeLink(QWidget& label, const QKeySequence& key) {
   static const bool installed = [] {
     QAccessible::installFactory(linkAccessible);
     return true;
   }();
   Q_UNUSED(installed);
-  label.setProperty(linkProperty, true);
+  label.setProperty(linkProperty, key.toString(QKeySequence::NativeText));
 }
 
 } // namespace tovik::ui

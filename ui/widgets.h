@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -19,8 +20,8 @@ void fitResult(QLineEdit& box);
 // says so; leaves any other box to its own painting.
 bool paintCut(QLineEdit& box);
 
-// Marks a label as a link. Assistive technology sees it as one, and its press
-// action sends the label a click.
-void makeLink(QWidget& label);
+// Marks a label as a link. Assistive technology sees it as one, with `key`
+// as the key that opens it, and its press action sends the label a click.
+void makeLink(QWidget& label, const QKeySequence& key);
 
 } // namespace tovik::ui

@@ -179,7 +179,7 @@ void CalculatorTest::webAddressOpensTheProductPage() {
 }
 
 // A screen reader sees the address as a link and opens the page through its
-// action, once; the keyboard's Tab key passes it by.
+// action, once; the Tab key passes it by, and the help key opens it too.
 void CalculatorTest::webAddressIsALinkForAssistiveTechnology() {
   const tovik::testing::UrlCatcher browser(QStringLiteral("https"));
   Calculator calculator;
@@ -197,7 +197,17 @@ void CalculatorTest::webAddressIsALinkForAssistiveTechnology() {
   QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
   QVERIFY(browser.opened.isEmpty());
   actions->doAction(QAccessibleActionInterface::pressAction());
-  QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://tovikbit.example/index.html"))});
+  const QUrl page(QStringLiteral("https://tovikbit.example/index.html"));
+  QCOMPARE(browser.opened, QList<QUrl>{page});
+
+  const QKeySequence help(QKeySequence::HelpContents);
+  QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+           QStringList{help.toString(QKeySequence::NativeText)});
+  auto* const length = control<QLineEdit>(calculator, "txtLength");
+  QVERIFY(length->hasFocus());
+  QTest::keySequence(length, help);
+  QCOMPARE(browser.opened, (QList<QUrl>{page, page}));
+  QCOMPARE(length->text(), QStringLiteral("120"));
 }
 
 QTEST_MAIN(CalculatorTest)
