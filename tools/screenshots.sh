@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes pictures of the real calculator window for the documentation: video
 # mode, audio mode and an invalid input, as video-mode.png, audio-mode.png and
-# invalid-input.png in FOLDER (docs/ by default). Installs what is missing,
+# invalid-input.png, and video mode under a dark palette as dark-palette.png,
+# in FOLDER (docs/ by default). Installs what is missing,
 # builds the picture taker and runs it on an X server of its own (Xvfb), where
 # it drives the window through its widgets and reads the screen back.
 # BUILD_DIR chooses the build folder (build/release by default).

@@ -1,6 +1,8 @@
 #include "ui/mainwindow.h"
 
+#include "ui/legibility.h"
 #include "ui/look.h"
+#include "ui/widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QString>
 #include <QStyle>
@@ -40,20 +43,91 @@ protected:
   void nextCheckState() override {}
 };
 
-// Inputs named after a label beside them, for assistive technology. A label
-// is the buddy of the first input listed with it, which names it where the
-// platform labels a widget by relation rather than by name (combo boxes on
-// Linux).
+// Sets the name and description on a control and, for a combo box, on its
+// text field too: that is where a screen reader finds the focus.
+void describe(QWidget* control, const QString* name, const QString* description) {
+  QWidgetList targets{control};
+  if (auto* combo = qobject_cast<QComboBox*>(control); combo != nullptr && combo->lineEdit() != nullptr) {
+    targets << combo->lineEdit();
+  }
+  for (QWidget* target : targets) {
+    if (name != nullptr) {
+      target->setAccessibleName(*name);
+    }
+    if (description != nullptr) {
+      target->setAccessibleDescription(*description);
+    }
+  }
+}
+
+// Arrow keys in an option group: forward (right, down) or back (left, up).
+std::optional<bool> optionStep(int key) {
+  switch (key) {
+  case Qt::Key_Right:
+  case Qt::Key_Down:
+    return true;
+  case Qt::Key_Left:
+  case Qt::Key_Up:
+    return false;
+  default:
+    return std::nullopt;
+  }
+}
+
+// The option button after (or before) `from` in its group, all round.
+Id neighbourOption(Id from, bool forward) {
+  std::vector<Id> group;
+  for (const ControlRow& row : controls) {
+    if (row.kind == Kind::OptionButton && row.container == rowOf(from).container) {
+      group.push_back(row.id);
+    }
+  }
+  const auto at = static_cast<std::size_t>(std::find(group.begin(), group.end(), from) - group.begin());
+  return group[(at + (forward ? 1 : group.size() - 1)) % group.size()];
+}
+
+// Return and keypad Enter press a push button, as Space does.
+bool pressesButton(const QEvent& event) {
+  if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) {
+    return false;
+  }
+  const int key = static_cast<const QKeyEvent&>(event).key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Inputs named after a label beside them, for assistive technology, with
+// their unit spelled out as the description. A label is the buddy of the
+// first input listed with it, which names it where the platform labels a
+// widget by relation rather than by name (combo boxes on Linux).
 struct Caption {
   Id label;
   Id input;
   std::string_view suffix;
+  std::string_view description;
 };
 
 constexpr Caption captions[] = {
-    {Id::Label1, Id::txtLength, ""},           {Id::Label4, Id::txtSize, ""},
-    {Id::lblAudio, Id::cboAudio, " bit rate"}, {Id::lblAudio, Id::chkAudio, ""},
-    {Id::lblVideoSize, Id::txtVideoSize, ""},  {Id::lblOutput, Id::txtVidRate, ""},
+    {Id::Label1, Id::txtLength, "", "in minutes"},
+    {Id::Label4, Id::txtSize, "", "in megabytes"},
+    {Id::lblAudio, Id::cboAudio, " bit rate", "in kilobits per second"},
+    {Id::lblAudio, Id::chkAudio, " bit rate taken off", "Takes the audio bit rate off the video bit rate"},
+    {Id::lblVideoSize, Id::txtVideoSize, "", "in megabytes"},
+    {Id::lblOutput, Id::txtVidRate, "", "in kilobits per second"},
+};
+
+// What the buttons that a caption names already do, for assistive technology.
+struct Purpose {
+  Id control;
+  std::string_view description;
+};
+
+constexpr Purpose purposes[] = {
+    {Id::optVideo, "Shows the video bit rate that fills the file"},
+    {Id::optAudio, "Shows the audio bit rate that the video leaves in the file"},
+    {Id::chkStandardAudio, "Rounds the audio bit rate down to the best standard rate"},
+    {Id::cmdDefault, "Saves the inputs as the defaults"},
+    {Id::cmdRestore, "Puts the saved defaults back into the inputs"},
+    {Id::lblWebSite, "Opens the product's web page"},
 };
 
 QString qText(std::string_view text) {
@@ -133,6 +207,17 @@ MainWindow::MainWindow(frmMain& form, QWidget* parent)
   for (const ControlRow& row : controls) {
     widgets_[static_cast<std::size_t>(row.id)] = create(row);
   }
+  // The layout is in the pixels of the classic 3-D controls, which Qt's
+  // Windows style draws at the sizes it assumes (13-pixel check marks, frame
+  // captions on the border line); other styles cut some controls off.
+  // Set before the controls show the model, so that the result is fitted to
+  // the box the style draws.
+  if (QStyle* const classic = classicStyle()) {
+    setStyle(classic);
+    for (QWidget* child : findChildren<QWidget*>()) {
+      child->setStyle(classic);
+    }
+  }
   for (const ControlRow& row : controls) {
     for (const Property property : {Property::Text, Property::Value, Property::Visible, Property::Enabled,
                                     Property::List, Property::Picture}) {
@@ -141,15 +226,8 @@ MainWindow::MainWindow(frmMain& form, QWidget* parent)
     connectActions(row);
   }
   arrangeTabOrder();
-  // The layout is in the pixels of the classic 3-D controls, which Qt's
-  // Windows style draws at the sizes it assumes (13-pixel check marks, frame
-  // captions on the border line); other styles cut some controls off.
-  if (QStyle* const classic = classicStyle()) {
-    setStyle(classic);
-    for (QWidget* child : findChildren<QWidget*>()) {
-      child->setStyle(classic);
-    }
-  }
+  describeControls();
+  applyColours();
 
   form_.window().onChange([this](Id id, Property property) { mirror(id, property); });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
@@ -249,15 +327,8 @@ QWidget* MainWindow::create(const ControlRow& row) {
     w->setFont(font);
   }
   if ((row.look & style::link) != 0) {
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::WindowText, Qt::blue);
-    w->setPalette(palette);
     w->setCursor(Qt::PointingHandCursor);
-  }
-  if ((row.look & style::lightFace) != 0) {
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Light));
-    w->setPalette(palette);
+    makeLink(*w, QKeySequence::HelpContents);
   }
   return w;
 }
@@ -292,9 +363,18 @@ void MainWindow::connectActions(const ControlRow& row) {
       form_.click(id);
       settle();
     });
+    if (row.kind != Kind::CheckBox) {
+      w->installEventFilter(this);
+    }
     break;
   case Kind::Label:
     w->installEventFilter(this);
+    if ((row.look & style::link) != 0) {
+      // A label takes no Tab stop, so the keyboard opens the link with the
+      // help key (F1) from anywhere in the window, as a click would.
+      auto* const key = new QShortcut(QKeySequence::HelpContents, this);
+      connect(key, &QShortcut::activated, this, [this, id] { form_.click(id); });
+    }
     break;
   case Kind::Form:
   case Kind::Frame:
@@ -315,6 +395,56 @@ void MainWindow::arrangeTabOrder() {
   for (std::size_t i = 1; i < order.size(); ++i) {
     setTabOrder(widget(order[i - 1]->id), widget(order[i]->id));
   }
+}
+
+// Units and purposes do not change; the names follow the captions.
+void MainWindow::describeControls() {
+  for (const Caption& caption : captions) {
+    const QString description = qText(caption.description);
+    describe(widget(caption.input), nullptr, &description);
+  }
+  for (const Purpose& purpose : purposes) {
+    widget(purpose.control)->setAccessibleDescription(qText(purpose.description));
+  }
+}
+
+// Colours that the palette gives only in part, derived again whenever it
+// changes.
+void MainWindow::applyColours() {
+  const QPalette& window = palette();
+  for (const ControlRow& row : controls) {
+    if (widget(row.id) == nullptr) {
+      continue; // not made yet
+    }
+    // Only the role set here is the control's own; the rest follow the window.
+    QPalette own;
+    if ((row.look & style::link) != 0) {
+      own.setColor(QPalette::WindowText, linkColour(window));
+      widget(row.id)->setPalette(own);
+    }
+    if ((row.look & style::lightFace) != 0) {
+      own.setColor(QPalette::Base, lightFace(window));
+      widget(row.id)->setPalette(own);
+    }
+    if (row.kind == Kind::OptionButton || row.kind == Kind::CheckBox) {
+      // The classic style draws their rings in the 3-D shades: where none of
+      // those stands out from the window (dark palettes), all in one that does.
+      if (const std::optional<QColor> ring = ringColour(window)) {
+        for (const QPalette::ColorRole shade :
+             {QPalette::Shadow, QPalette::Dark, QPalette::Mid, QPalette::Midlight, QPalette::Light}) {
+          own.setColor(shade, *ring);
+        }
+      }
+      widget(row.id)->setPalette(own);
+    }
+  }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) {
+    applyColours();
+  }
+  QWidget::changeEvent(event);
 }
 
 // --- The model to the widgets ---
@@ -371,7 +501,8 @@ void MainWindow::mirrorText(Id id) {
     for (const Caption& caption : captions) {
       if (caption.label == id) {
         QWidget* const input = widget(caption.input);
-        input->setAccessibleName(text + qText(caption.suffix));
+        const QString name = text + qText(caption.suffix);
+        describe(input, &name, nullptr);
         if (label->buddy() == nullptr) {
           label->setBuddy(input);
         }
@@ -381,6 +512,9 @@ void MainWindow::mirrorText(Id id) {
   }
   case Kind::TextBox:
     showText(static_cast<QLineEdit*>(w), text);
+    if (!form_.window()[id].enabled) {
+      fitResult(*static_cast<QLineEdit*>(w));
+    }
     break;
   case Kind::ComboBox: {
     // The list opens on, and the arrow keys move on from, the entry that the
@@ -454,11 +588,20 @@ void MainWindow::mirrorValue(Id id) {
       button->setChecked(false);
       button->setAutoExclusive(true);
     }
+    keepOptionStop(id);
     break;
   }
   default:
     break;
   }
+}
+
+// Of an option group only the selected button is a stop of the Tab key,
+// whichever way the focus comes. (Qt takes the Tab stop from the group's
+// other buttons only when one of them gains the focus, so a group first
+// entered backwards stopped on its last button, selected or not.)
+void MainWindow::keepOptionStop(Id id) {
+  widget(id)->setFocusPolicy(form_.window()[id].value != 0 ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void MainWindow::mirrorEnabled(Id id) {
@@ -550,7 +693,28 @@ void MainWindow::focusMoved(QWidget* now) {
   }
   if (const std::optional<Id> id = controlOf(now); id && takesFocus(rowOf(*id).kind)) {
     form_.moveFocus(*id);
+    if (rowOf(*id).kind == Kind::OptionButton) {
+      // Qt makes a button that gains the focus its group's Tab stop; the
+      // selected one stays it.
+      for (const ControlRow& row : controls) {
+        if (row.kind == Kind::OptionButton) {
+          keepOptionStop(row.id);
+        }
+      }
+    }
   }
+}
+
+// The arrow keys select the next button of the group, all round, as a click
+// on it would.
+void MainWindow::stepOption(Id from, bool forward) {
+  const Id to = neighbourOption(from, forward);
+  auto* const button = static_cast<QAbstractButton*>(widget(to));
+  if (to == from || !button->isVisibleTo(this) || !button->isEnabled()) {
+    return;
+  }
+  button->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  button->click();
 }
 
 std::optional<Id> MainWindow::controlOf(const QObject* object) const {
@@ -570,6 +734,23 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
   }
   const Kind kind = rowOf(*id).kind;
+  if (event->type() == QEvent::Paint && kind == Kind::TextBox &&
+      paintCut(*static_cast<QLineEdit*>(watched))) {
+    return true;
+  }
+  if (kind == Kind::PushButton && pressesButton(*event)) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    QKeyEvent space(key->type(), Qt::Key_Space, key->modifiers() & ~Qt::KeypadModifier, QStringLiteral(" "),
+                    key->isAutoRepeat());
+    QCoreApplication::sendEvent(watched, &space);
+    return true;
+  }
+  if (kind == Kind::OptionButton && event->type() == QEvent::KeyPress) {
+    if (const std::optional<bool> forward = optionStep(static_cast<QKeyEvent*>(event)->key())) {
+      stepOption(*id, *forward);
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress && (kind == Kind::TextBox || kind == Kind::ComboBox)) {
     const auto* key = static_cast<QKeyEvent*>(event);
     form_.keyDown(*id, keyCode(*key), shiftState(key->modifiers()));

@@ -28,16 +28,20 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   QWidget* create(const ControlRow& row);
   void connectActions(const ControlRow& row);
   void arrangeTabOrder();
+  void describeControls();
+  void applyColours();
 
   void mirror(Id id, Property property);
   void mirrorText(Id id);
   void fitLabel(Id id);
   void mirrorValue(Id id);
+  void keepOptionStop(Id id);
   void mirrorEnabled(Id id);
   void mirrorList(Id id);
   void mirrorPicture(Id id);
@@ -45,6 +49,7 @@ private:
 
   void typed(Id id, const QString& text);
   void focusMoved(QWidget* now);
+  void stepOption(Id from, bool forward);
   std::optional<Id> controlOf(const QObject* object) const;
 
   frmMain& form_;

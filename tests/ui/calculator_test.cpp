@@ -5,6 +5,7 @@
 
 #include "qttesting.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -68,6 +69,7 @@ private slots:
   void savedValuesComeBackAfterRestart();
   void failedSaveIsReportedAndLosesNothing();
   void webAddressOpensTheProductPage();
+  void webAddressIsALinkForAssistiveTechnology();
 
 private:
   std::unique_ptr<TemporarySettings> settings_;
@@ -174,6 +176,38 @@ void CalculatorTest::webAddressOpensTheProductPage() {
   QVERIFY(showAndWait(calculator));
   QTest::mouseClick(control(calculator, "lblWebSite"), Qt::LeftButton);
   QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://tovikbit.example/index.html"))});
+}
+
+// A screen reader sees the address as a link and opens the page through its
+// action, once; the Tab key passes it by, and the help key opens it too.
+void CalculatorTest::webAddressIsALinkForAssistiveTechnology() {
+  const tovik::testing::UrlCatcher browser(QStringLiteral("https"));
+  Calculator calculator;
+  QVERIFY(showAndWait(calculator));
+  auto* const address = control<QLabel>(calculator, "lblWebSite");
+  QCOMPARE(address->focusPolicy(), Qt::NoFocus);
+
+  QAccessibleInterface* const link = QAccessible::queryAccessibleInterface(address);
+  QVERIFY(link != nullptr);
+  QCOMPARE(link->role(), QAccessible::Link);
+  QCOMPARE(link->text(QAccessible::Name), address->text());
+  QVERIFY(link->state().linked);
+  QAccessibleActionInterface* const actions = link->actionInterface();
+  QVERIFY(actions != nullptr);
+  QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  QVERIFY(browser.opened.isEmpty());
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  const QUrl page(QStringLiteral("https://tovikbit.example/index.html"));
+  QCOMPARE(browser.opened, QList<QUrl>{page});
+
+  const QKeySequence help(QKeySequence::HelpContents);
+  QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+           QStringList{help.toString(QKeySequence::NativeText)});
+  auto* const length = control<QLineEdit>(calculator, "txtLength");
+  QVERIFY(length->hasFocus());
+  QTest::keySequence(length, help);
+  QCOMPARE(browser.opened, (QList<QUrl>{page, page}));
+  QCOMPARE(length->text(), QStringLiteral("120"));
 }
 
 QTEST_MAIN(CalculatorTest)

@@ -7,6 +7,7 @@
 #include "platform/qt/qtmessageboxes.h"
 #include "platform/qt/qtsettingsstore.h"
 #include "qttesting.h"
+#include "ui/legibility.h"
 #include "window/frmmain.h"
 
 #include <QAbstractItemView>
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,10 +28,12 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -181,6 +186,68 @@ void compareWithModel(const frmMain& form, const ui::MainWindow& window) {
   }
 }
 
+// What assistive technology finds holding the focus: followed down from the
+// window to the innermost object that reports it (a combo box's text field).
+QAccessibleInterface* focusedAccessible(QWidget& window) {
+  QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(&window);
+  while (focused != nullptr) {
+    QAccessibleInterface* const inner = focused->focusChild();
+    if (inner == nullptr || inner == focused) {
+      break;
+    }
+    focused = inner;
+  }
+  return focused;
+}
+
+// --- Measures of a picture of a widget ---
+
+QColor mostCommonColour(const QImage& image) {
+  QHash<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      ++counts[image.pixel(x, y)];
+    }
+  }
+  QRgb common = 0;
+  int most = 0;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    if (it.value() > most) {
+      most = it.value();
+      common = it.key();
+    }
+  }
+  return QColor::fromRgb(common);
+}
+
+// The strongest contrast of a pixel inside `area` (but not inside `inner`)
+// against `background`.
+double strongestContrast(const QImage& image, const QRect& area, const QColor& background,
+                         const QRect& inner = {}) {
+  double strongest = 1;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (!inner.contains(x, y)) {
+        strongest = std::max(strongest, ui::contrastRatio(QColor::fromRgb(image.pixel(x, y)), background));
+      }
+    }
+  }
+  return strongest;
+}
+
+// The pixels that stand out from `background`: the ink of a text.
+QRect inkBounds(const QImage& image, const QRect& area, const QColor& background) {
+  QRect ink;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (ui::contrastRatio(QColor::fromRgb(image.pixel(x, y)), background) >= 2) {
+        ink |= QRect(x, y, 1, 1);
+      }
+    }
+  }
+  return ink;
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -193,6 +260,10 @@ private slots:
   void mirrorsAModelLoadedBeforeIt();
   void tabOrder_data();
   void tabOrder();
+  void arrowKeysSwitchTheMode_data();
+  void arrowKeysSwitchTheMode();
+  void returnPressesTheFocusedButton_data();
+  void returnPressesTheFocusedButton();
   void inputsCommitOnEnterOrLeaving_data();
   void inputsCommitOnEnterOrLeaving();
   void buttonClickChecksTheBoxLeftFirst_data();
@@ -210,6 +281,12 @@ private slots:
   void detailLineShowsAllOfItsText();
   void inputsNamedForAssistiveTechnology_data();
   void inputsNamedForAssistiveTechnology();
+  void focusedControlSaysWhatItIs_data();
+  void focusedControlSaysWhatItIs();
+  void resultNeverMisread_data();
+  void resultNeverMisread();
+  void legibleOnDefaultAndDarkPalettes_data();
+  void legibleOnDefaultAndDarkPalettes();
 
 private:
   std::unique_ptr<Running> start(MessageBoxes* boxes = nullptr);
@@ -278,13 +355,8 @@ void MainWindowTest::tabOrder() {
   perform(*r, steps);
   click(*r, Id::txtLength);
 
-  QStringList forward;
-  for (qsizetype i = 0; i < order.size(); ++i) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    forward << r->focused();
-  }
-  QCOMPARE(forward, order);
-
+  // Backwards first: the option group entered from behind stops on the
+  // selected button too, and leaves the forward order as it was.
   QStringList backward;
   for (qsizetype i = 0; i < order.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -293,6 +365,110 @@ void MainWindowTest::tabOrder() {
   QStringList reversed(order.rbegin() + 1, order.rend());
   reversed << QStringLiteral("txtLength");
   QCOMPARE(backward, reversed);
+
+  QStringList forward;
+  for (qsizetype i = 0; i < order.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    forward << r->focused();
+  }
+  QCOMPARE(forward, order);
+}
+
+void MainWindowTest::arrowKeysSwitchTheMode_data() {
+  QTest::addColumn<QStringList>("steps");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("selected");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("result");
+  const QStringList audioMode{"optAudio"};
+  QTest::newRow("right from video") << QStringList{} << int{Qt::Key_Right} << "optAudio"
+                                    << "Best Audio Bit Rate"
+                                    << "96";
+  QTest::newRow("left from video, all round") << QStringList{} << int{Qt::Key_Left} << "optAudio"
+                                              << "Best Audio Bit Rate"
+                                              << "96";
+  QTest::newRow("up from audio") << audioMode << int{Qt::Key_Up} << "optVideo"
+                                 << "Average Video Bit Rate"
+                                 << "664";
+  QTest::newRow("down from audio, all round") << audioMode << int{Qt::Key_Down} << "optVideo"
+                                              << "Average Video Bit Rate"
+                                              << "664";
+}
+
+// The option group reached backwards with the keyboard, an arrow key selects
+// the other button, which shows its mode, and stays the group's stop.
+void MainWindowTest::arrowKeysSwitchTheMode() {
+  QFETCH(QStringList, steps);
+  QFETCH(int, key);
+  QFETCH(QString, selected);
+  QFETCH(QString, caption);
+  QFETCH(QString, result);
+  const auto r = start();
+  QVERIFY(r);
+  perform(*r, steps);
+  click(*r, Id::txtLength);
+  for (int i = 0; i < 6 && !r->focused().startsWith(QStringLiteral("opt")); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  }
+  const QString before = r->focused();
+  QVERIFY2(r->get<QRadioButton>(before) != nullptr && r->get<QRadioButton>(before)->isChecked(),
+           qPrintable(before));
+
+  QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+  QCOMPARE(r->focused(), selected);
+  QCOMPARE(r->form.window()[idNamed(selected)].value, 1);
+  QCOMPARE(r->get<QLabel>(Id::lblOutput)->text(), caption);
+  QCOMPARE(r->get<QLineEdit>(Id::txtVidRate)->text(), result);
+  compareWithModel(r->form, r->window);
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  QCOMPARE(r->focused(), selected);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(r->focused(), selected);
+}
+
+void MainWindowTest::returnPressesTheFocusedButton_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  const int none = Qt::NoModifier;
+  const int keypad = Qt::KeypadModifier;
+  QTest::newRow("Return on Save") << "cmdDefault" << int{Qt::Key_Return} << none;
+  QTest::newRow("keypad Enter on Save") << "cmdDefault" << int{Qt::Key_Enter} << keypad;
+  QTest::newRow("Return on Restore") << "cmdRestore" << int{Qt::Key_Return} << none;
+  QTest::newRow("keypad Enter on Restore") << "cmdRestore" << int{Qt::Key_Enter} << keypad;
+}
+
+// The key presses the button once, as Space does: Save asks its question,
+// Restore puts the stored length back.
+void MainWindowTest::returnPressesTheFocusedButton() {
+  QFETCH(QString, button);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  const auto r = start();
+  QVERIFY(r);
+  perform(*r, {QStringLiteral("txtLength=30")});
+  while (r->focused() != button && r->focused() != QStringLiteral("txtSize")) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  }
+  QCOMPARE(r->focused(), button);
+  boxes_.answers.push_back(MessageBoxes::Answer::No);
+  QSignalSpy clicked(r->get<QPushButton>(button), &QAbstractButton::clicked);
+
+  QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
+                  static_cast<Qt::KeyboardModifiers>(modifiers));
+  QCOMPARE(clicked.count(), 1);
+  QCOMPARE(r->focused(), button);
+  if (button == QStringLiteral("cmdDefault")) {
+    QCOMPARE(boxes_.shown.size(), std::size_t{1});
+    QCOMPARE(qText(boxes_.shown.front().text), QStringLiteral("Save the current values as default?"));
+    QCOMPARE(r->get<QLineEdit>(Id::txtLength)->text(), QStringLiteral("30"));
+  } else {
+    boxes_.answers.clear();
+    QCOMPARE(r->get<QLineEdit>(Id::txtLength)->text(), QStringLiteral("120"));
+  }
 }
 
 namespace {
@@ -703,13 +879,11 @@ void MainWindowTest::inputsNamedForAssistiveTechnology_data() {
   QTest::addColumn<QString>("text");
   const int name = QAccessible::Name;
   const int label = -1;
-  QTest::newRow("length") << QStringList{} << "txtLength" << name << "Length of Video";
-  QTest::newRow("file size") << QStringList{} << "txtSize" << name << "Desired File Size";
-  QTest::newRow("audio check box") << QStringList{} << "chkAudio" << name << "Audio";
   // An editable combo box's name is its text on Linux; a label names it there.
   QTest::newRow("audio rate") << QStringList{} << "cboAudio" << label << "Audio";
   QTest::newRow("video rate") << QStringList{} << "txtVidRate" << name << "Average Video Bit Rate";
-  QTest::newRow("video size") << QStringList{"optAudio"} << "txtVideoSize" << name << "Size of Video";
+  QTest::newRow("result unit") << QStringList{} << "txtVidRate" << int{QAccessible::Description}
+                               << "in kilobits per second";
   QTest::newRow("audio rate result") << QStringList{"optAudio"} << "txtVidRate" << name
                                      << "Best Audio Bit Rate";
   QTest::newRow("detail line") << QStringList{"txtLength=0"} << "lblDetail" << name
@@ -739,6 +913,198 @@ void MainWindowTest::inputsNamedForAssistiveTechnology() {
     labels << other->text(QAccessible::Name);
   }
   QVERIFY2(labels.contains(text), qPrintable(labels.join(u',')));
+}
+
+void MainWindowTest::focusedControlSaysWhatItIs_data() {
+  QTest::addColumn<QStringList>("steps");
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("description");
+  const QStringList video;
+  const QStringList audio{"optAudio"};
+  QTest::newRow("length") << video << "txtLength"
+                          << "Length of Video"
+                          << "in minutes";
+  QTest::newRow("file size") << video << "txtSize"
+                             << "Desired File Size"
+                             << "in megabytes";
+  QTest::newRow("audio taken off") << video << "chkAudio"
+                                   << "Audio bit rate taken off"
+                                   << "Takes the audio bit rate off the video bit rate";
+  QTest::newRow("audio rate") << video << "cboAudio"
+                              << "Audio bit rate"
+                              << "in kilobits per second";
+  QTest::newRow("video mode") << video << "optVideo"
+                              << "Calculate Video Bitrate"
+                              << "Shows the video bit rate that fills the file";
+  QTest::newRow("save") << video << "cmdDefault"
+                        << "Save as default"
+                        << "Saves the inputs as the defaults";
+  QTest::newRow("restore") << video << "cmdRestore"
+                           << "Restore defaults"
+                           << "Puts the saved defaults back into the inputs";
+  QTest::newRow("video size") << audio << "txtVideoSize"
+                              << "Size of Video"
+                              << "in megabytes";
+  QTest::newRow("audio mode") << audio << "optAudio"
+                              << "Calculate Audio Bitrate"
+                              << "Shows the audio bit rate that the video leaves in the file";
+  QTest::newRow("standard rate") << audio << "chkStandardAudio"
+                                 << "Show Best Standard Bitrate"
+                                 << "Rounds the audio bit rate down to the best standard rate";
+}
+
+// Each input reached with the Tab key: what holds the focus for assistive
+// technology (for the audio rate, the text field inside its combo box) says
+// what it is, and its unit.
+void MainWindowTest::focusedControlSaysWhatItIs() {
+  QFETCH(QStringList, steps);
+  QFETCH(QString, control);
+  QFETCH(QString, name);
+  QFETCH(QString, description);
+  const auto r = start();
+  QVERIFY(r);
+  perform(*r, steps);
+  click(*r, Id::txtLength);
+  for (int i = 0; i < 8 && r->focused() != control; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  QCOMPARE(r->focused(), control);
+
+  QAccessibleInterface* const focused = focusedAccessible(r->window);
+  QVERIFY(focused != nullptr);
+  QVERIFY(focused->state().focused);
+  QCOMPARE(focused->text(QAccessible::Name), name);
+  QCOMPARE(focused->text(QAccessible::Description), description);
+  if (control == QStringLiteral("cboAudio")) {
+    QCOMPARE(focused->role(), QAccessible::EditableText);
+    QCOMPARE(focused->text(QAccessible::Value), r->get<QComboBox>(control)->currentText());
+  }
+}
+
+void MainWindowTest::resultNeverMisread_data() {
+  QTest::addColumn<QStringList>("steps");
+  QTest::addColumn<QString>("result");
+  QTest::addColumn<bool>("shrunk");
+  QTest::addColumn<bool>("cut");
+  QTest::newRow("fits") << QStringList{} << "664" << false << false;
+  QTest::newRow("fits a smaller font")
+      << QStringList{"txtSize=99999", "txtLength=10"} << "1365255" << true << false;
+  QTest::newRow("too long even so") << QStringList{"txtSize=99999", "txtLength=.0001"} << "136531967936"
+                                    << true << true;
+}
+
+// The painted result is the whole number, or visibly ends in an ellipsis; the
+// whole number is always in the tooltip and the accessible text.
+void MainWindowTest::resultNeverMisread() {
+  QFETCH(QStringList, steps);
+  QFETCH(QString, result);
+  QFETCH(bool, shrunk);
+  QFETCH(bool, cut);
+  const auto r = start();
+  QVERIFY(r);
+  perform(*r, steps);
+  auto* const box = r->get<QLineEdit>(Id::txtVidRate);
+  QCOMPARE(r->text(Id::txtVidRate), result);
+  QCOMPARE(box->toolTip(), result);
+  QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), result);
+  QVERIFY(box->isReadOnly());
+  QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+
+  const double size = box->font().pointSizeF();
+  QVERIFY2(shrunk ? size < r->window.font().pointSizeF() : size == r->window.font().pointSizeF(),
+           qPrintable(QString::number(size)));
+  QVERIFY2(size >= 7, qPrintable(QString::number(size)));
+
+  const QImage picture = box->grab().toImage();
+  // Inside the sunken border, which the classic style draws two pixels wide.
+  const QRect inside = picture.rect().adjusted(2, 2, -2, -2);
+  const QColor face = mostCommonColour(picture.copy(inside));
+  const QRect ink = inkBounds(picture, inside, face);
+  QVERIFY(!ink.isEmpty());
+  // Nothing runs into the edge of the box.
+  QVERIFY2(ink.left() > inside.left() && ink.right() < inside.right(), qPrintable(result));
+  const QFontMetrics metrics(box->font());
+  if (!cut) {
+    // All of the number's width is painted.
+    QVERIFY2(ink.width() >= metrics.horizontalAdvance(result) - 3, qPrintable(result));
+    return;
+  }
+  // The last glyph is an ellipsis: ink only along the baseline, where every
+  // digit also reaches up to its full height.
+  const int ellipsis = metrics.horizontalAdvance(QChar(0x2026)) - 2;
+  const QRect end(ink.right() - ellipsis + 1, ink.top(), ellipsis, ink.height() / 2);
+  QCOMPARE(inkBounds(picture, end, face), QRect());
+  QVERIFY(!inkBounds(picture, QRect(end.left(), ink.top(), ellipsis, ink.height()), face).isEmpty());
+}
+
+void MainWindowTest::legibleOnDefaultAndDarkPalettes_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("default palette") << false;
+  QTest::newRow("dark palette") << true;
+}
+
+// Measured on pictures of the widgets: the link, a caption, the result and
+// the ring of an option button that is not selected.
+void MainWindowTest::legibleOnDefaultAndDarkPalettes() {
+  QFETCH(bool, dark);
+  // The measure itself, on pairs whose contrast is well known.
+  QCOMPARE(qRound(ui::contrastRatio(Qt::black, Qt::white) * 100), 2100);
+  QCOMPARE(qRound(ui::contrastRatio(QColor(0x76, 0x76, 0x76), Qt::white) * 100), 454);
+
+  std::optional<tovik::testing::ApplicationPalette> palette;
+  if (dark) {
+    palette.emplace(tovik::testing::darkPalette());
+  }
+  const auto r = start();
+  QVERIFY(r);
+  const QColor window = QApplication::palette().color(QPalette::Window);
+
+  const QImage link = r->get(Id::lblWebSite)->grab().toImage();
+  QCOMPARE(mostCommonColour(link), window);
+  QVERIFY2(strongestContrast(link, link.rect(), window) >= 4.5,
+           qPrintable(QString::number(strongestContrast(link, link.rect(), window))));
+  // Underlined: one row of ink under the whole text (but a glyph's overhang).
+  const QRect ink = inkBounds(link, link.rect(), window);
+  const int underline = ink.bottom();
+  const QRect line = inkBounds(link, QRect(ink.left(), underline, ink.width(), 1), window);
+  QVERIFY2(line.width() >= ink.width() - 2, qPrintable(QString::number(line.width())));
+  for (int x = line.left(); x <= line.right(); ++x) {
+    QVERIFY(ui::contrastRatio(QColor::fromRgb(link.pixel(x, underline)), window) >= 4.5);
+  }
+  if (!dark) {
+    // The palette's link colour, the classic blue.
+    QCOMPARE(QColor::fromRgb(link.pixel(line.left(), underline)), QColor(Qt::blue));
+  }
+
+  for (const Id text : {Id::Label1, Id::txtVidRate}) {
+    const QImage caption = r->get(text)->grab().toImage();
+    const QRect inside = caption.rect().adjusted(2, 2, -2, -2);
+    const QColor ground = mostCommonColour(caption.copy(inside));
+    QVERIFY2(strongestContrast(caption, inside, ground) >= 4.5, qPrintable(qText(rowOf(text).name)));
+  }
+
+  auto* const option = r->get<QRadioButton>(Id::optAudio);
+  QVERIFY(!option->isChecked());
+  QStyleOptionButton look;
+  look.initFrom(option);
+  const QRect indicator = option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &look, option);
+  const QImage ring = option->grab().toImage();
+  QCOMPARE(mostCommonColour(ring), window);
+  if (dark) {
+    const double contrast = strongestContrast(ring, indicator, window, indicator.adjusted(2, 2, -2, -2));
+    QVERIFY2(contrast >= 3, qPrintable(QString::number(contrast)));
+    return;
+  }
+  // The default palette's ring is the classic style's own, unchanged: its
+  // shade is 3.9:1 on the window (its smoothed edge paints lighter).
+  std::unique_ptr<QStyle> classic(QStyleFactory::create(QStringLiteral("Windows")));
+  QRadioButton plain(option->text());
+  plain.setStyle(classic.get());
+  plain.setFont(option->font());
+  plain.resize(option->size());
+  QCOMPARE(plain.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(indicator),
+           ring.convertToFormat(QImage::Format_RGB32).copy(indicator));
 }
 
 QTEST_MAIN(MainWindowTest)

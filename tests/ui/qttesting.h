@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
@@ -66,6 +67,22 @@ public:
 private:
   QByteArray saved_;
   QTemporaryDir dir_;
+};
+
+// A dark desktop palette: light text on a dark grey, its 3-D shades derived
+// from the button face as Qt derives them, and a mid blue for links.
+QPalette darkPalette();
+
+// Sets a palette on the application for as long as it lives.
+class ApplicationPalette {
+public:
+  explicit ApplicationPalette(const QPalette& palette);
+  ~ApplicationPalette();
+  ApplicationPalette(const ApplicationPalette&) = delete;
+  ApplicationPalette& operator=(const ApplicationPalette&) = delete;
+
+private:
+  QPalette original_;
 };
 
 using FakeBoxes = fakes::Boxes;

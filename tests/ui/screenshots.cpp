@@ -1,8 +1,11 @@
-// Saves pictures of the real calculator window in its three typical states:
-// video mode, audio mode and an invalid input. Driven through the window's
+// Saves pictures of the real calculator window in its three typical states,
+// video mode, audio mode and an invalid input, and in video mode under a dark
+// palette. Driven through the window's
 // own widgets, as a person would; run by tools/screenshots.sh under Xvfb.
 // Usage: ui_screenshots FOLDER
 #include "app/calculator.h"
+
+#include "qttesting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,5 +76,12 @@ int main(int argc, char* argv[]) {
   QTest::keyClicks(length, QStringLiteral("0"));
   QTest::keyClick(length, Qt::Key_Return);
   ok = save(window, folder.filePath(QStringLiteral("invalid-input.png"))) && ok;
+
+  QTest::mouseClick(length, Qt::LeftButton);
+  length->selectAll();
+  QTest::keyClicks(length, QStringLiteral("120"));
+  QTest::keyClick(length, Qt::Key_Return);
+  QApplication::setPalette(tovik::testing::darkPalette());
+  ok = save(window, folder.filePath(QStringLiteral("dark-palette.png"))) && ok;
   return ok ? 0 : 1;
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+
+#include <functional>
+#include <optional>
+
+// Decisions that keep the window readable whatever the desktop's palette and
+// however long a result: contrast as the Web Content Accessibility Guidelines
+// measure it, and how small a text may be set before it is cut. No widgets.
+namespace tovik::ui {
+
+// Least contrast of text against its background, and of the ring of an
+// option button or check box against the window.
+inline constexpr double textContrast = 4.5;
+inline constexpr double ringContrast = 3.0;
+
+// Relative luminance (0 black to 1 white) of an sRGB colour.
+double relativeLuminance(const QColor& colour);
+
+// From 1 (the same luminance) to 21 (black on white), in either order.
+double contrastRatio(const QColor& a, const QColor& b);
+
+// `colour` where it reaches `minimum` contrast on `background`; otherwise the
+// least mix of it with `towards` (the palette's text colour, which contrasts
+// with its background by design) that does, or `towards` itself.
+QColor legibleOn(const QColor& colour, const QColor& background, double minimum, const QColor& towards);
+
+// The point size at which a text fits `room` pixels: `normal` where it fits,
+// else the largest smaller size down to `minimum` at which it does; nothing
+// when it is too wide even at `minimum`. `advance` gives the text's width at
+// a point size.
+// The link's colour: the palette's, or nearer its text colour where that is
+// too faint on the window.
+QColor linkColour(const QPalette& palette);
+
+// The face of the result box: the light 3-D shade, or the palette's base
+// colour where its text is not legible on that shade.
+QColor lightFace(const QPalette& palette);
+
+// The colour for the ring of option buttons and check boxes where none of the
+// 3-D shades the classic style draws it in stands out from the window;
+// nothing where one does.
+std::optional<QColor> ringColour(const QPalette& palette);
+
+std::optional<double> fittingPointSize(double normal, double minimum, int room,
+                                       const std::function<int(double)>& advance);
+
+} // namespace tovik::ui
