@@ -9,6 +9,7 @@
 #            displays the window tests run on, and the package and metadata
 #            checkers
 #   ci       what .ci/run needs on top of test: clang for the fuzz targets
+#   package  what making the .deb needs on top of build (dpkg-shlibdeps, file)
 #   images   what tools/make-images.sh needs to draw the pictures
 #   shots    what tools/screenshots.sh needs on top of build and run
 # Any other word is taken as the name of one more Debian package.
@@ -19,6 +20,7 @@ declare -A groups=(
   [build]="cmake ninja-build g++ qt6-base-dev"
   [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston desktop-file-utils appstream appstream-compose dpkg-dev file lintian"
   [ci]="clang libclang-rt-14-dev"
+  [package]="dpkg-dev file"
   [images]="imagemagick librsvg2-bin"
   [shots]="xvfb xauth"
 )
