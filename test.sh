@@ -3,7 +3,7 @@
 # BUILD_DIR and CMAKE_ARGS choose another build (CI uses them for sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/setup.sh
+tools/setup.sh run build test
 
 build=${BUILD_DIR:-build/release}
 werror=OFF

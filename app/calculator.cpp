@@ -4,6 +4,7 @@
 #include "window/product.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QString>
 
 #ifdef Q_OS_UNIX
@@ -19,6 +20,12 @@ QString title() {
 }
 
 } // namespace
+
+void Calculator::nameApplication() {
+  QApplication::setApplicationName(title());
+  QApplication::setOrganizationName(title());
+  QGuiApplication::setDesktopFileName(QStringLiteral(TOVIKBIT_APP_ID));
+}
 
 Calculator::Calculator() : store_(title()), boxes_(nullptr, title()), form_(store_, boxes_, launcher_) {
 #ifdef Q_OS_UNIX

@@ -4,8 +4,7 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("TovikBit"));
-  QApplication::setOrganizationName(QStringLiteral("TovikBit"));
+  tovik::app::Calculator::nameApplication();
   tovik::app::Calculator calculator;
   calculator.window().show();
   return QApplication::exec();

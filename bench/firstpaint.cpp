@@ -10,8 +10,7 @@
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("TovikBit"));
-  QApplication::setOrganizationName(QStringLiteral("TovikBit"));
+  tovik::app::Calculator::nameApplication();
 
   tovik::app::Calculator calculator;
   FirstPaintQuit quitter(calculator.window());

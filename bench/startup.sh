@@ -2,22 +2,31 @@
 # Start-up of the calculator against the floor of the toolkit: runs
 # tovikbit_firstpaint (the program up to its first painted window) and
 # tovikbit_barewindow (a bare window with one label) alternately on a private
-# Xvfb, and prints the medians of wall time and peak resident memory of each,
+# Xvfb (x11, the default) or headless weston (wayland), and prints the medians of wall time and peak resident memory of each,
 # and their ratios (CPU time too, which shifts less when the machine is busy).
 # Each run is one process from start to exit.
-# Usage: bench/startup.sh [runs of each, at least 20; default 30]
+# Usage: bench/startup.sh [runs of each, at least 20; default 30] [x11|wayland]
 # BUILD_DIR chooses the build (default build/bench); it is built in release
 # mode when anything is out of date.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-30}
+session=${2:-x11}
+case $session in
+x11) server=Xvfb ;;
+wayland) server=weston ;;
+*)
+  echo "startup: the session is x11 or wayland (got '$session')" >&2
+  exit 2
+  ;;
+esac
 if ! [[ $runs =~ ^[0-9]+$ ]] || [ "$runs" -lt 20 ]; then
   echo "startup: give at least 20 runs of each (got '$runs')" >&2
   exit 2
 fi
 build=${BUILD_DIR:-$root/build/bench}
 
-for tool in cmake ninja Xvfb; do
+for tool in cmake ninja "$server"; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "startup: '$tool' is missing; tools/setup.sh installs it" >&2
     exit 1
@@ -36,39 +45,52 @@ runonce=$build/bench/tovikbit_runonce
 
 # --- A private display and settings ---
 work=$(mktemp -d)
-xvfb=
+pid=
 cleanup() {
-  if [ -n "$xvfb" ]; then
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
   fi
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# -displayfd picks a free display and writes its number once the server
-# accepts connections, so no fixed number clashes with another Xvfb.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || break
-  sleep 0.05
-done
-if ! [ -s "$work/display" ]; then
-  echo "startup: Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-
 mkdir -p "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
-display=$(head -n 1 "$work/display")
-export QT_QPA_PLATFORM=xcb
-export DISPLAY=":$display"
 # Nothing is read from or written to the real settings.
 export XDG_CONFIG_HOME=$work/config
 export XDG_RUNTIME_DIR=$work/runtime
+unset DISPLAY WAYLAND_DISPLAY
+
+# Waits for what the server makes once it accepts clients.
+await() { # test operator, file
+  for _ in $(seq 200); do
+    test "$1" "$2" && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "startup: $server did not start:" >&2
+  cat "$work/server.log" >&2
+  exit 1
+}
+
+if [ "$session" = x11 ]; then
+  # -displayfd picks a free display and writes its number once the server
+  # accepts connections, so no fixed number clashes with another Xvfb.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/server.log" &
+  pid=$!
+  await -s "$work/display"
+  export QT_QPA_PLATFORM=xcb
+  DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY
+  where="Xvfb 1024x768x24, xcb"
+else
+  weston --backend=headless-backend.so --no-config --idle-time=0 --socket=tovikbit-bench \
+    --width=1024 --height=768 >"$work/server.log" 2>&1 &
+  pid=$!
+  await -S "$XDG_RUNTIME_DIR/tovikbit-bench"
+  export QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tovikbit-bench
+  where="headless weston 1024x768, wayland"
+fi
 
 # Appends "<wall ms> <peak KiB> <CPU ms>" of one run of $1 to $2.
 measure() {
@@ -107,7 +129,7 @@ read -r bm bm1 bm3 <<<"$(stats "$work/bare" 2)"
 read -r pc pc1 pc3 <<<"$(stats "$work/program" 3)"
 read -r bc bc1 bc3 <<<"$(stats "$work/bare" 3)"
 
-echo "start-up to first paint: $runs runs each, alternating; $(nproc) cores; Xvfb 1024x768x24, xcb"
+echo "start-up to first paint: $runs runs each, alternating; $(nproc) cores; $where"
 row='%-20s %8.1f (%5.1f-%5.1f) %8.0f (%5.0f-%5.0f) %8.1f (%5.1f-%5.1f)\n'
 printf '%-20s %23s %23s %23s\n' "median (IQR)" "wall ms" "peak RSS KiB" "CPU ms"
 # shellcheck disable=SC2059

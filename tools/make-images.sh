@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Regenerates the pictures under ui/images/ from their hand-drawn XPM sources:
+# Regenerates the pictures from their hand-drawn sources in ui/images/:
 #   warning.xpm  -> warning.gif   (32 x 32, GIF with an eight-entry palette)
-#   tovikbit.xpm -> tovikbit.png  (32 x 32, palette PNG of at most 16 colours)
-# The generated files are committed, so the build never needs ImageMagick;
-# run this only after editing an .xpm file.
+#   tovikbit.xpm -> tovikbit.png  (32 x 32, palette PNG of at most 16 colours:
+#                                  the window icon and the 32 px desktop icon)
+#   tovikbit.svg -> dist/icons/N.png for the other desktop icon sizes
+# tovikbit.svg is the same drawing as tovikbit.xpm, for sizes a 32 px grid
+# cannot serve; it is installed too, as the scalable icon.
+# The generated files are committed, so the build never needs ImageMagick or
+# librsvg; run this only after editing a source.
 # Usage: tools/make-images.sh
 set -euo pipefail
 
@@ -11,7 +15,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 images="$here/ui/images"
 
 # ImageMagick is needed only here, so only here is it asked for.
-"$here/tools/setup.sh" imagemagick
+"$here/tools/setup.sh" images
 
 # -strip and the excluded chunks keep the output byte-identical from run to
 # run (no time stamps or comments), so a regeneration shows up in git only
@@ -20,6 +24,13 @@ convert "$images/warning.xpm" -strip +dither -colors 8 "GIF:$images/warning.gif"
 convert "$images/tovikbit.xpm" -strip +dither -colors 16 \
   -define png:bit-depth=4 -define png:exclude-chunks=date,time,tEXt,zTXt,iTXt \
   "PNG8:$images/tovikbit.png"
+
+icons="$here/dist/icons"
+mkdir -p "$icons"
+for size in 16 24 48 64 128 256; do
+  rsvg-convert -w "$size" -h "$size" "$images/tovikbit.svg" |
+    convert - -strip -define png:exclude-chunks=date,time,tEXt,zTXt,iTXt "PNG32:$icons/$size.png"
+done
 
 # Check what was written.
 check() { # file, most colours
@@ -39,3 +50,11 @@ if [ "$entries" != 8 ]; then
   exit 1
 fi
 check "$images/tovikbit.png" 16
+for size in 16 24 48 64 128 256; do
+  got=$(identify -format '%wx%h' "$icons/$size.png")
+  if [ "$got" != "${size}x$size" ]; then
+    echo "make-images: $icons/$size.png is $got; expected ${size}x$size" >&2
+    exit 1
+  fi
+done
+echo "make-images: $icons: 16, 24, 48, 64, 128 and 256 px"

@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$here/docs}")
 build=$(realpath -m "${BUILD_DIR:-$here/build/release}")
 
-"$here/tools/setup.sh"
+"$here/tools/setup.sh" run build shots
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target ui_screenshots
 

@@ -1,22 +1,52 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need.
-# Idempotent: asks apt for nothing when every package is already present.
-# Usage: tools/setup.sh [extra package ...]
+# Installs the Debian packages that a purpose needs, and only those missing.
+# Asks dpkg once, and apt only when something is missing.
+# Usage: tools/setup.sh GROUP... [PACKAGE...]
+#   run      what the program needs at run time (X11 and Wayland, its font,
+#            opening the web page)
+#   build    what building the program needs
+#   test     what ./test.sh needs: the test and benchmark libraries, the
+#            displays the window tests run on, and the package and metadata
+#            checkers
+#   ci       what .ci/run needs on top of test: clang for the fuzz targets
+#   package  what making the .deb needs on top of build (dpkg-shlibdeps, file)
+#   images   what tools/make-images.sh needs to draw the pictures
+#   shots    what tools/screenshots.sh needs on top of build and run
+# Any other word is taken as the name of one more Debian package.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev
-  qt6-base-dev libgl-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-liberation2 xdg-utils
-  xvfb xauth
-  desktop-file-utils appstream
-  "$@"
+declare -A groups=(
+  [run]="qt6-qpa-plugins qt6-wayland fonts-liberation2 xdg-utils"
+  [build]="cmake ninja-build g++ qt6-base-dev"
+  [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston desktop-file-utils appstream appstream-compose dpkg-dev file lintian"
+  [ci]="clang libclang-rt-14-dev"
+  [package]="dpkg-dev file"
+  [images]="imagemagick librsvg2-bin"
+  [shots]="xvfb xauth"
 )
 
+if [ $# -eq 0 ]; then
+  echo "usage: tools/setup.sh GROUP... [PACKAGE...]; groups: ${!groups[*]}" >&2
+  exit 2
+fi
+wanted=()
+for word in "$@"; do
+  if [ -n "${groups[$word]+set}" ]; then
+    read -ra members <<<"${groups[$word]}"
+    wanted+=("${members[@]}")
+  else
+    wanted+=("$word")
+  fi
+done
+
+# One dpkg query for all of them; a package dpkg has never heard of is missing.
+declare -A installed=()
+while read -r name status; do
+  [ "$status" = installed ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null || true)
 missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+for p in "${wanted[@]}"; do
+  if [ -z "${installed[$p]+set}" ] && [[ " ${missing[*]} " != *" $p "* ]]; then
     missing+=("$p")
   fi
 done

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/version.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -9,9 +11,10 @@ namespace tovik::product {
 // Titles the message boxes and names the application in the settings store.
 inline constexpr std::string_view title = "TovikBit";
 
-inline constexpr std::int16_t versionMajor = 4;
-inline constexpr std::int16_t versionMinor = 0;
-inline constexpr std::int16_t versionRevision = 1;
+// From the build's one version, project(VERSION) in CMakeLists.txt.
+inline constexpr std::int16_t versionMajor = TOVIKBIT_VERSION_MAJOR;
+inline constexpr std::int16_t versionMinor = TOVIKBIT_VERSION_MINOR;
+inline constexpr std::int16_t versionRevision = TOVIKBIT_VERSION_PATCH;
 
 // The window caption before startup; startup adds the version to it.
 inline constexpr std::string_view caption = "Halvern - Pellomar";

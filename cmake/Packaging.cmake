@@ -1,0 +1,37 @@
+# A Debian package of the program: cmake --build <build> --target package.
+# Built from the same install rules as a plain install, into /usr.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tovikbit)
+set(CPACK_PACKAGE_VENDOR "The TovikBit authors")
+set(CPACK_PACKAGE_CONTACT "The TovikBit authors <me@tovikbit.example>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://tovikbit.example/")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator of the bit rates that fit a video into a file size")
+# Lines of at most 80 columns, as the control file wants them; CPack indents
+# each and turns an empty one into " .".
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "A one-window calculator for people who encode video to fit a given file"
+  "size. Given the length of a video in minutes and the size the finished file"
+  "must have in megabytes, it shows the average video bit rate that fills the"
+  "file after an optional audio bit rate is taken off."
+  ""
+  "In audio mode, given the size of the video part too, it shows the audio bit"
+  "rate that is left, as it comes out or snapped down to the best of ten"
+  "standard audio bit rates (56 to 320 kbit/s)."
+  ""
+  "Inputs are checked as they are committed, and problems are shown as warning"
+  "signs with a line that names them. The five inputs can be saved as per-user"
+  "defaults and restored at any time.")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION video)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's X11 platform plugin is only recommended by its GUI library, and the
+# window's font is chosen by name; the Wayland plugin and the web page's
+# opener are welcome but not needed to run.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

@@ -1,0 +1,16 @@
+# shellcheck shell=bash disable=SC2154
+# Shared by the scripts of this folder; sourced, with $me set to the script's name.
+
+# Skips (exit 77) when a program is missing, naming its Debian package, except
+# in CI, which installs every test tool and so fails instead.
+need() { # program, Debian package
+  command -v "$1" >/dev/null 2>&1 && return 0
+  echo "$me: $1 is not installed (Debian package $2; tools/setup.sh test installs it)" >&2
+  [ "${CI:-}" = true ] && exit 1
+  exit 77
+}
+
+fail() {
+  echo "$me: $*" >&2
+  exit 1
+}
