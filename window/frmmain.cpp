@@ -393,10 +393,15 @@ void frmMain::lblWebSite_Click() {
   }
 }
 
+// --- Saving and restoring defaults ---
+
 void frmMain::cmdDefault_Click() {
-  const bool allValid = sizeOk_ && lengthOk_ && audioOk_ && videoSizeOk_;
-  defaults::save(allValid,
-                 {window_[Id::txtLength].text, window_[Id::txtSize].text,
+  // All four, whatever the mode.
+  if (!(sizeOk_ && lengthOk_ && audioOk_ && videoSizeOk_)) {
+    defaults::refuse(boxes_);
+    return;
+  }
+  defaults::save({window_[Id::txtLength].text, window_[Id::txtSize].text,
                   int16Text(window_[Id::chkAudio].value), window_[Id::cboAudio].text,
                   window_[Id::txtVideoSize].text},
                  store_, boxes_);
