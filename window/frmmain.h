@@ -49,7 +49,6 @@ public:
   bool sizeOk() const { return sizeOk_; }
   bool audioOk() const { return audioOk_; }
   bool videoSizeOk() const { return videoSizeOk_; }
-  const std::array<std::int16_t, 10>& stdRates() const { return stdRates_; }
 
   // The load event, raised once before the window is first shown.
   void Form_Load();
