@@ -84,8 +84,8 @@ void fillStore(MemoryStore& store) {
 
 // The view mirrors every change; counting them stands in for that listener,
 // so the std::function call each change makes is part of the figure.
-void attachCountingView(tovik::frmMain& form, std::int64_t& changes) {
-  form.window().onChange([&changes](Id, tovik::Property) { ++changes; });
+tovik::Subscription attachCountingView(tovik::frmMain& form, std::int64_t& changes) {
+  return form.subscribe([&changes](Id, tovik::Property) { ++changes; });
 }
 
 // Enter in the length box: check, status refresh and rate. The text flips
@@ -101,7 +101,7 @@ void commitLength(benchmark::State& state, bool audioMode) {
     form.click(Id::optAudio);
   }
   std::int64_t changes = 0;
-  attachCountingView(form, changes);
+  const tovik::Subscription view = attachCountingView(form, changes);
 
   bool flip = false;
   for (auto _ : state) {

@@ -17,6 +17,24 @@ double videoRate(double size, double length, std::int16_t audio);
 // Audio rate left in a file of `size` once the video part takes `videoSize`.
 double audioRate(double size, double videoSize, double length);
 
+// The inputs a rate that is not a finite number is to be blamed on. An input
+// that is itself beyond the double range is to blame; otherwise it is the
+// input that the step of the formula where the value first left the range
+// worked with. A step that divides by the length blames the length. A step
+// that scales by a unit (60, 1024, 8) can only carry on a value that came in
+// too large, so it blames the size the value was taken from; in the audio
+// formula, whose value starts as the difference of two sizes, that is each
+// size whose term pushes the difference the way it left the range, as the
+// subtraction itself does when it leaves it.
+struct RateFault {
+  bool size = false;
+  bool videoSize = false;
+  bool length = false;
+};
+
+RateFault videoRateFault(double size, double length, std::int16_t audio);
+RateFault audioRateFault(double size, double videoSize, double length);
+
 // Largest standard rate strictly below `rate`; 0 when there is none
 // (a rate at or below 56, or NaN).
 std::int16_t bestStandardRate(double rate);

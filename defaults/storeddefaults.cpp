@@ -6,15 +6,11 @@ std::string read(SettingsStore& store, const Key& key) {
   return store.read(application, section, key.name, key.builtIn);
 }
 
-SaveOutcome save(bool allValid, const Values& values, SettingsStore& store, MessageBoxes& boxes) {
+void save(const Values& values, SettingsStore& store, MessageBoxes& boxes) {
   using Buttons = MessageBoxes::Buttons;
   using Icon = MessageBoxes::Icon;
-  if (!allValid) {
-    boxes.show(refusedText, Buttons::Ok, Icon::Exclamation);
-    return SaveOutcome::Refused;
-  }
   if (boxes.show(confirmText, Buttons::YesNo, Icon::Question) != MessageBoxes::Answer::Yes) {
-    return SaveOutcome::Declined;
+    return;
   }
   store.write(application, section, length.name, values.length);
   store.write(application, section, size.name, values.size);
@@ -29,10 +25,13 @@ SaveOutcome save(bool allValid, const Values& values, SettingsStore& store, Mess
     text += where.empty() ? std::string(".") : " to " + where + ".";
     text += " The defaults saved before are unchanged.";
     boxes.show(text, Buttons::Ok, Icon::Exclamation);
-    return SaveOutcome::Failed;
+    return;
   }
   boxes.show(savedText, Buttons::Ok, Icon::Information);
-  return SaveOutcome::Saved;
+}
+
+void refuse(MessageBoxes& boxes) {
+  boxes.show(refusedText, MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Exclamation);
 }
 
 } // namespace tovik::defaults

@@ -40,10 +40,12 @@ inline constexpr std::string_view confirmText = "Save the current values as defa
 inline constexpr std::string_view savedText = "Current values saved as default";
 inline constexpr std::string_view refusedText = "Can't save to defaults with invalid values";
 
-enum class SaveOutcome { Refused, Declined, Saved, Failed };
+// Asks, writes the five keys in their order and tells the user whether the
+// store kept them. Every outcome is told to the user; the caller has nothing
+// left to do with it.
+void save(const Values& values, SettingsStore& store, MessageBoxes& boxes);
 
-// Refuses invalid inputs; otherwise asks, writes the five keys in their order
-// and says whether the store kept them.
-SaveOutcome save(bool allValid, const Values& values, SettingsStore& store, MessageBoxes& boxes);
+// Tells the user that invalid inputs are not saved.
+void refuse(MessageBoxes& boxes);
 
 } // namespace tovik::defaults

@@ -229,7 +229,7 @@ MainWindow::MainWindow(frmMain& form, QWidget* parent)
   describeControls();
   applyColours();
 
-  form_.window().onChange([this](Id id, Property property) { mirror(id, property); });
+  modelChanges_ = form_.subscribe([this](Id id, Property property) { mirror(id, property); });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
   widget(form_.focused())->setFocus();
 }
@@ -243,7 +243,7 @@ MainWindow::~MainWindow() {
     child->disconnect(this);
     child->removeEventFilter(this);
   }
-  form_.window().onChange(nullptr);
+  modelChanges_.cancel();
 }
 
 QWidget* MainWindow::create(const ControlRow& row) {

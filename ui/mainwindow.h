@@ -53,6 +53,7 @@ private:
   std::optional<Id> controlOf(const QObject* object) const;
 
   frmMain& form_;
+  Subscription modelChanges_;
   std::array<QWidget*, controlCount> widgets_{};
 };
 

@@ -128,6 +128,16 @@ constexpr const ControlRow& rowOf(Id id) {
   return controls[static_cast<std::size_t>(id)];
 }
 
+// rowOf relies on every row standing at the index of its id.
+static_assert([] {
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (static_cast<std::size_t>(controls[i].id) != i) {
+      return false;
+    }
+  }
+  return true;
+}());
+
 // Kinds that can hold the keyboard focus (when visible and enabled).
 constexpr bool takesFocus(Kind kind) {
   return kind == Kind::TextBox || kind == Kind::ComboBox || kind == Kind::CheckBox ||

@@ -2,26 +2,29 @@
 
 #include "core/numbers.h"
 #include "core/rates.h"
+#include "core/utf8.h"
 #include "defaults/storeddefaults.h"
 #include "window/product.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 namespace tovik {
 
 namespace {
 
-// Each control's handlers, so a view connects a widget by its control's id.
-struct Handlers {
+// The handlers of each control, one row to a control: the only place where a
+// control's events are tied to the window's handlers. Check boxes' clicks
+// come from assigning their value, by a person or by a handler.
+struct HandlerRow {
   Id id;
   void (frmMain::*keyDown)(int, int);
   void (frmMain::*lostFocus)();
   void (frmMain::*click)();
 };
 
-constexpr Handlers handlers[] = {
+constexpr HandlerRow handlerRows[] = {
     {Id::txtLength, &frmMain::txtLength_KeyDown, &frmMain::txtLength_LostFocus, nullptr},
     {Id::txtSize, &frmMain::txtSize_KeyDown, &frmMain::txtSize_LostFocus, nullptr},
     {Id::txtVideoSize, &frmMain::txtVideoSize_KeyDown, &frmMain::txtVideoSize_LostFocus, nullptr},
@@ -35,15 +38,6 @@ constexpr Handlers handlers[] = {
     {Id::cmdRestore, nullptr, nullptr, &frmMain::cmdRestore_Click},
 };
 
-const Handlers* handlersOf(Id id) {
-  for (const Handlers& h : handlers) {
-    if (h.id == id) {
-      return &h;
-    }
-  }
-  return nullptr;
-}
-
 // Problem pieces of the detail line, in the order they are listed.
 constexpr std::string_view pieceSize = " Invalid final video size ";
 constexpr std::string_view pieceLength = " Invalid length of video ";
@@ -53,133 +47,48 @@ constexpr std::string_view pieceVideoSize = " Invalid video size ";
 constexpr std::string_view shortfallVideo = "Video too long for file size (reduce audio bitrate?)";
 constexpr std::string_view shortfallAudio = "Video too big for file size (reduce video bitrate/length?)";
 
-std::string pieces(bool badSize, bool badLength, bool badThird, bool video) {
+// The inputs a detail line names. The third piece depends on the mode: only
+// one of audio (video mode) and videoSize (audio mode) is ever set.
+struct Invalid {
+  bool size = false;
+  bool length = false;
+  bool audio = false;
+  bool videoSize = false;
+};
+
+std::string problemPieces(const Invalid& invalid) {
   std::string detail;
-  if (badSize) {
+  if (invalid.size) {
     detail += pieceSize;
   }
-  if (badLength) {
+  if (invalid.length) {
     detail += pieceLength;
   }
-  if (badThird) {
-    detail += video ? pieceAudio : pieceVideoSize;
+  if (invalid.audio) {
+    detail += pieceAudio;
+  }
+  if (invalid.videoSize) {
+    detail += pieceVideoSize;
   }
   return detail;
-}
-
-// The first `count` characters of a UTF-8 text.
-std::string firstCharacters(const std::string& text, std::size_t count) {
-  std::size_t seen = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if ((byte & 0xC0u) != 0x80u && seen++ == count) {
-      return text.substr(0, i);
-    }
-  }
-  return text;
-}
-
-std::size_t characterCount(const std::string& text) {
-  std::size_t count = 0;
-  for (const char c : text) {
-    count += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u ? 1u : 0u;
-  }
-  return count;
 }
 
 } // namespace
 
 frmMain::frmMain(SettingsStore& store, MessageBoxes& boxes, Launcher& launcher)
     : store_(store), boxes_(boxes), launcher_(launcher) {
-  window_.onClick(Id::chkAudio, [this] { chkAudio_Click(); });
-  window_.onClick(Id::chkStandardAudio, [this] { chkStandardAudio_Click(); });
-}
-
-double frmMain::valueOf(Id box) const {
-  return leadingValue(window_[box].text);
-}
-
-// --- What a person does ---
-
-void frmMain::type(Id box, std::string text) {
-  const Kind kind = rowOf(box).kind;
-  if ((kind != Kind::TextBox && kind != Kind::ComboBox) || !window_.live(box)) {
-    return;
-  }
-  // Typing goes to the box with the focus; getting it there commits the box left.
-  moveFocus(box);
-  if (focused_ != box) {
-    return;
-  }
-  // A person cannot type past the box's limit, but may shorten a longer text
-  // that was loaded into it.
-  if (const std::size_t limit = rowOf(box).maxLength; limit != 0) {
-    const std::size_t allowed = std::max(limit, characterCount(window_[box].text));
-    text = firstCharacters(text, allowed);
-  }
-  window_.setText(box, std::move(text));
-}
-
-void frmMain::keyDown(Id control, int keyCode, int shift) {
-  // Keys go to the control with the focus.
-  moveFocus(control);
-  const Handlers* h = handlersOf(control);
-  if (h != nullptr && h->keyDown != nullptr && focused_ == control && window_.live(control)) {
-    (this->*h->keyDown)(keyCode, shift);
-  }
-}
-
-void frmMain::moveFocus(Id to) {
-  if (to == focused_ || !takesFocus(rowOf(to).kind) || !window_.live(to)) {
-    return;
-  }
-  const Id left = focused_;
-  focused_ = to;
-  if (const Handlers* h = handlersOf(left); h != nullptr && h->lostFocus != nullptr) {
-    (this->*h->lostFocus)();
-  }
-}
-
-void frmMain::click(Id control) {
-  if (!window_.live(control)) {
-    return;
-  }
-  const Kind kind = rowOf(control).kind;
-  if (takesFocus(kind)) {
-    moveFocus(control);
-    // The check of the box left may have changed what can be clicked.
-    if (!window_.live(control)) {
-      return;
+  for (const HandlerRow& row : handlerRows) {
+    Handlers handlers;
+    if (row.keyDown != nullptr) {
+      handlers.keyDown = [this, f = row.keyDown](int keyCode, int shift) { (this->*f)(keyCode, shift); };
     }
-  }
-  switch (kind) {
-  case Kind::CheckBox:
-    // A click ticks an unticked or greyed box and unticks a ticked one; the
-    // assignment runs the click handler.
-    window_.setValue(control, window_[control].value == 1 ? 0 : 1);
-    return;
-  case Kind::OptionButton:
-    if (window_.selected(control)) {
-      return;
+    if (row.lostFocus != nullptr) {
+      handlers.lostFocus = [this, f = row.lostFocus] { (this->*f)(); };
     }
-    window_.select(control);
-    break;
-  default:
-    break;
-  }
-  if (const Handlers* h = handlersOf(control); h != nullptr && h->click != nullptr) {
-    (this->*h->click)();
-  }
-}
-
-void frmMain::pick(Id combo, std::size_t entry) {
-  if (rowOf(combo).kind != Kind::ComboBox || !window_.live(combo) || entry >= window_[combo].list.size()) {
-    return;
-  }
-  moveFocus(combo);
-  window_.setText(combo, window_[combo].list[entry]);
-  if (const Handlers* h = handlersOf(combo); h != nullptr && h->click != nullptr) {
-    (this->*h->click)();
+    if (row.click != nullptr) {
+      handlers.click = [this, f = row.click] { (this->*f)(); };
+    }
+    window_.setHandlers(row.id, std::move(handlers));
   }
 }
 
@@ -231,13 +140,10 @@ void frmMain::showError() {
     return;
   }
   showSigns(true);
-  window_.setText(Id::lblDetail, pieces(!sizeOk_, !lengthOk_, video ? !audioOk_ : !videoSizeOk_, video));
-}
-
-// The two warning signs, left and right of the result, always go together.
-void frmMain::showSigns(bool shown) {
-  window_.setVisible(Id::imgWarn, shown);
-  window_.setVisible(Id::imgWarn2, shown);
+  window_.setText(Id::lblDetail, problemPieces({.size = !sizeOk_,
+                                                .length = !lengthOk_,
+                                                .audio = video && !audioOk_,
+                                                .videoSize = !video && !videoSizeOk_}));
 }
 
 void frmMain::calcRate() {
@@ -245,8 +151,8 @@ void frmMain::calcRate() {
   const double size = valueOf(Id::txtSize);
   const double length = valueOf(Id::txtLength);
   double rate = 0;
+  RateFault fault;
   std::string_view message;
-  bool badThird = false;
   if (video) {
     if (!lengthOk_ || !sizeOk_ || !audioOk_) {
       return;
@@ -254,6 +160,9 @@ void frmMain::calcRate() {
     const std::int16_t audio =
         window_[Id::chkAudio].value != 0 ? roundToInt16(valueOf(Id::cboAudio)) : std::int16_t{0};
     rate = videoRate(size, length, audio);
+    if (!std::isfinite(rate)) {
+      fault = videoRateFault(size, length, audio);
+    }
     message = shortfallVideo;
   } else {
     if (!lengthOk_ || !sizeOk_ || !videoSizeOk_) {
@@ -261,17 +170,20 @@ void frmMain::calcRate() {
     }
     const double videoSize = valueOf(Id::txtVideoSize);
     rate = audioRate(size, videoSize, length);
+    if (!std::isfinite(rate)) {
+      fault = audioRateFault(size, videoSize, length);
+    }
     message = shortfallAudio;
-    badThird = !std::isfinite(videoSize);
   }
   // Only values edited into the store by hand get here: a size beyond the
-  // double range, or a length so small that the rate overflows. The result
-  // box keeps its last text and the detail line names the input at fault.
+  // double range, or one so large, or a length so small, that the rate
+  // leaves it. The result box keeps its last text and the detail line names
+  // the inputs that the formula blames.
   if (!std::isfinite(rate)) {
-    const bool badSize = !std::isfinite(size);
-    const bool badLength = !badSize && !badThird;
     showSigns(true);
-    window_.setText(Id::lblDetail, pieces(badSize, badLength, badThird, video));
+    window_.setText(
+        Id::lblDetail,
+        problemPieces({.size = fault.size, .length = fault.length, .videoSize = fault.videoSize}));
     return;
   }
   if (video || window_[Id::chkStandardAudio].value == 0) {
@@ -356,9 +268,9 @@ void frmMain::cboAudio_Click() {
 }
 
 void frmMain::chkAudio_Click() {
-  const bool e = window_[Id::chkAudio].value != 0;
-  window_.setEnabled(Id::cboAudio, e);
-  window_.setEnabled(Id::lblAudioKb, e);
+  const bool ticked = window_[Id::chkAudio].value != 0;
+  window_.setEnabled(Id::cboAudio, ticked);
+  window_.setEnabled(Id::lblAudioKb, ticked);
   checkAudio();
 }
 
@@ -393,10 +305,15 @@ void frmMain::lblWebSite_Click() {
   }
 }
 
+// --- Saving and restoring defaults ---
+
 void frmMain::cmdDefault_Click() {
-  const bool allValid = sizeOk_ && lengthOk_ && audioOk_ && videoSizeOk_;
-  defaults::save(allValid,
-                 {window_[Id::txtLength].text, window_[Id::txtSize].text,
+  // All four, whatever the mode.
+  if (!(sizeOk_ && lengthOk_ && audioOk_ && videoSizeOk_)) {
+    defaults::refuse(boxes_);
+    return;
+  }
+  defaults::save({window_[Id::txtLength].text, window_[Id::txtSize].text,
                   int16Text(window_[Id::chkAudio].value), window_[Id::cboAudio].text,
                   window_[Id::txtVideoSize].text},
                  store_, boxes_);
@@ -404,6 +321,18 @@ void frmMain::cmdDefault_Click() {
 
 void frmMain::cmdRestore_Click() {
   getDefaults();
+}
+
+// --- Helpers ---
+
+// The two warning signs, left and right of the result, always go together.
+void frmMain::showSigns(bool shown) {
+  window_.setVisible(Id::imgWarn, shown);
+  window_.setVisible(Id::imgWarn2, shown);
+}
+
+double frmMain::valueOf(Id box) const {
+  return leadingValue(window_[box].text);
 }
 
 } // namespace tovik

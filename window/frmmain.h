@@ -1,6 +1,7 @@
 #pragma once
 
 #include "window/controls.h"
+#include "window/useractions.h"
 #include "window/window.h"
 
 #include "platform/launcher.h"
@@ -11,11 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
-// The calculator window: its controls, its four validity flags and the
-// handlers of every event. A presentation layer mirrors window() on screen
-// (Window::onChange) and forwards what a person does through the actions
-// below; the handlers decide everything else.
+// The calculator window: its controls, its four validity flags, its
+// procedures and the handlers of every event. A presentation layer mirrors
+// model() on screen (subscribe) and forwards what a person does through
+// user(); the handlers decide everything else.
 namespace tovik {
 
 class frmMain {
@@ -26,23 +28,27 @@ public:
   frmMain(const frmMain&) = delete;
   frmMain& operator=(const frmMain&) = delete;
 
-  const Window& window() const { return window_; }
-  Window& window() { return window_; }
+  // The controls, read-only: only the handlers change them.
+  const Window& model() const { return window_; }
+  [[nodiscard]] Subscription subscribe(ChangeListener listener) {
+    return window_.subscribe(std::move(listener));
+  }
+  UserActions& user() { return user_; }
 
-  // What a person does. Hidden and disabled controls take none of it; typing
-  // and keys go to the control with the focus, so they move it there first.
-  void type(Id box, std::string text); // edits a box's text; runs nothing else
-  void keyDown(Id control, int keyCode, int shift = 0);
-  void moveFocus(Id to);                  // the control left loses the focus
-  void click(Id control);                 // takes the focus first where it can
-  void pick(Id combo, std::size_t entry); // an entry of the combo's list
-  Id focused() const { return focused_; }
+  // The view's older names for model() and user()'s actions, kept until it
+  // moves over to those.
+  const Window& window() const { return window_; }
+  void type(Id box, std::string text) { user_.type(box, std::move(text)); }
+  void keyDown(Id control, int keyCode, int shift = 0) { user_.keyDown(control, keyCode, shift); }
+  void moveFocus(Id to) { user_.moveFocus(to); }
+  void click(Id control) { user_.click(control); }
+  void pick(Id combo, std::size_t entry) { user_.pick(combo, entry); }
+  Id focused() const { return user_.focused(); }
 
   bool lengthOk() const { return lengthOk_; }
   bool sizeOk() const { return sizeOk_; }
   bool audioOk() const { return audioOk_; }
   bool videoSizeOk() const { return videoSizeOk_; }
-  const std::array<std::int16_t, 10>& stdRates() const { return stdRates_; }
 
   // The load event, raised once before the window is first shown.
   void Form_Load();
@@ -79,7 +85,7 @@ private:
   MessageBoxes& boxes_;
   Launcher& launcher_;
   Window window_;
-  Id focused_ = Id::txtLength;
+  UserActions user_{window_};
 
   bool lengthOk_ = false;
   bool sizeOk_ = false;

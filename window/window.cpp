@@ -1,6 +1,8 @@
 #include "window/window.h"
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace tovik {
 
@@ -16,9 +18,20 @@ Window::Window() {
 }
 
 void Window::changed(Id id, Property property) {
-  if (listener_) {
-    listener_(id, property);
+  // By index and with a strong reference: a listener may subscribe another,
+  // or end its own subscription, while it is told.
+  for (std::size_t i = 0; i < listeners_.size(); ++i) {
+    if (const std::shared_ptr<const ChangeListener> listener = listeners_[i].lock()) {
+      (*listener)(id, property);
+    }
   }
+}
+
+Subscription Window::subscribe(ChangeListener listener) {
+  std::erase_if(listeners_, [](const std::weak_ptr<const ChangeListener>& l) { return l.expired(); });
+  auto shared = std::make_shared<const ChangeListener>(std::move(listener));
+  listeners_.push_back(shared);
+  return Subscription(std::move(shared));
 }
 
 template <typename T> void Window::assign(Id id, T Control::*member, T value, Property property) {
@@ -57,8 +70,8 @@ void Window::setValue(Id id, std::int16_t value) {
   }
   control.value = value;
   changed(id, Property::Value);
-  if (rowOf(id).kind == Kind::CheckBox && clickHandlers_[index(id)]) {
-    clickHandlers_[index(id)]();
+  if (rowOf(id).kind == Kind::CheckBox) {
+    raiseClick(id);
   }
 }
 
@@ -78,19 +91,26 @@ void Window::select(Id id) {
   }
 }
 
-bool Window::live(Id id) const {
-  for (Id c = id;; c = rowOf(c).container) {
-    if (!(*this)[c].visible || !(*this)[c].enabled) {
-      return false;
-    }
-    if (c == Id::frmMain) {
-      return true;
-    }
+void Window::setHandlers(Id id, Handlers handlers) {
+  handlers_[index(id)] = std::move(handlers);
+}
+
+void Window::raiseKeyDown(Id id, int keyCode, int shift) {
+  if (const auto& handler = handlers_[index(id)].keyDown) {
+    handler(keyCode, shift);
   }
 }
 
-void Window::onClick(Id checkBox, ClickHandler handler) {
-  clickHandlers_[index(checkBox)] = std::move(handler);
+void Window::raiseLostFocus(Id id) {
+  if (const auto& handler = handlers_[index(id)].lostFocus) {
+    handler();
+  }
+}
+
+void Window::raiseClick(Id id) {
+  if (const auto& handler = handlers_[index(id)].click) {
+    handler();
+  }
 }
 
 } // namespace tovik

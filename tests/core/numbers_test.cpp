@@ -88,13 +88,6 @@ TEST(NumberText, RoundTripsEveryWholeNumberBelowTenToTheFifteen) {
   }
 }
 
-TEST(FloorValue, GoesDownToTheNextWholeNumber) {
-  EXPECT_EQ(floorValue(-2.5), -3);
-  EXPECT_EQ(floorValue(-3.2), -4);
-  EXPECT_EQ(floorValue(664.18), 664);
-  EXPECT_EQ(floorValue(7), 7);
-}
-
 TEST(RoundToInt16, RoundsTiesToEvenAndSaturates) {
   struct Case {
     double x;

@@ -66,6 +66,48 @@ TEST(Rates, FloorBoundariesFollowTheOrderOfTheSteps) {
   }
 }
 
+// A rate beyond the double range is blamed on the inputs of the step that
+// left it, not on whichever input is left over.
+TEST(RateFault, NamesTheInputsOfTheStepThatLeftTheRange) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  constexpr double large = 1.7e308; // finite, but not once scaled to kilobits
+  constexpr double tiny = 1e-321;   // a length that makes any size overflow
+  constexpr double nearly = 1e308;  // finite, but not twice over
+  struct Row {
+    const char* name;
+    double size;
+    double videoSize; // NaN: video mode
+    double length;
+    RateFault fault;
+  };
+  const double video = std::numeric_limits<double>::quiet_NaN();
+  const Row rows[] = {
+      {"SizeBeyondDoubles", inf, video, 120, {.size = true}},
+      {"AudioSizesBothBeyondDoubles", inf, inf, 120, {.size = true, .videoSize = true}},
+      {"LargeSize", large, video, 120, {.size = true}},
+      {"TinyLength", 640, video, tiny, {.length = true}},
+      {"LargeSizeOverFractionOfAMinute", large, video, 0.5, {.length = true}},
+      {"AudioLargeSize", large, 550, 120, {.size = true}},
+      {"AudioLargeVideoSize", 640, large, 120, {.videoSize = true}},
+      {"AudioNegativeSizeAndLargeVideoSize", -large, large, 120, {.size = true, .videoSize = true}},
+      {"AudioDifferenceOfTwoSizes", nearly, -nearly, 120, {.size = true, .videoSize = true}},
+      {"AudioVideoSizeBeyondDoubles", 640, -inf, 120, {.videoSize = true}},
+      {"AudioTinyLength", 640, 550, tiny, {.length = true}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const bool audio = !std::isnan(row.videoSize);
+    const double rate =
+        audio ? audioRate(row.size, row.videoSize, row.length) : videoRate(row.size, row.length, 64);
+    EXPECT_FALSE(std::isfinite(rate));
+    const RateFault fault = audio ? audioRateFault(row.size, row.videoSize, row.length)
+                                  : videoRateFault(row.size, row.length, 64);
+    EXPECT_EQ(fault.size, row.fault.size);
+    EXPECT_EQ(fault.videoSize, row.fault.videoSize);
+    EXPECT_EQ(fault.length, row.fault.length);
+  }
+}
+
 TEST(BestStandardRate, PicksTheLargestEntryStrictlyBelow) {
   struct Case {
     double rate;

@@ -1,6 +1,6 @@
 #include "defaults/storeddefaults.h"
 
-#include "calculator.h"
+#include "formtest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 using Answer = MessageBoxes::Answer;
 using Icon = MessageBoxes::Icon;
 
-class SaveDefaults : public testing::Calculator {
+class SaveDefaults : public testing::FormTest {
 protected:
   std::string stored(const std::string& key) const { return store.stored.at("TovikBit/Default/" + key); }
 };
@@ -22,9 +22,9 @@ protected:
 TEST_F(SaveDefaults, AcceptedWritesTheFiveTextsAsTheBoxesHoldThem) {
   start();
   enter(Id::txtLength, "90");
-  form->type(Id::cboAudio, "96x"); // typed, never committed
+  user().type(Id::cboAudio, "96x"); // typed, never committed
   boxes.answers = {Answer::Yes, Answer::Ok};
-  form->click(Id::cmdDefault);
+  user().click(Id::cmdDefault);
   ASSERT_EQ(boxes.shown.size(), 2u);
   EXPECT_EQ(boxes.shown[0].text, "Save the current values as default?");
   EXPECT_EQ(boxes.shown[0].buttons, MessageBoxes::Buttons::YesNo);
@@ -42,7 +42,7 @@ TEST_F(SaveDefaults, AcceptedWritesTheFiveTextsAsTheBoxesHoldThem) {
 TEST_F(SaveDefaults, DeclinedWritesNothing) {
   start();
   boxes.answers = {Answer::No};
-  form->click(Id::cmdDefault);
+  user().click(Id::cmdDefault);
   EXPECT_EQ(boxes.shown.size(), 1u);
   EXPECT_TRUE(store.writes.empty());
 }
@@ -50,17 +50,17 @@ TEST_F(SaveDefaults, DeclinedWritesNothing) {
 TEST_F(SaveDefaults, InvalidInputsAreRefusedWhateverTheMode) {
   struct Case {
     const char* name;
-    void (*spoil)(frmMain&);
+    void (*spoil)(UserActions&);
   };
   const Case cases[] = {
       // The click takes the focus from the box, whose check then fails.
-      {"LengthTypedJustBefore", [](frmMain& f) { f.type(Id::txtLength, "0"); }},
+      {"LengthTypedJustBefore", [](UserActions& person) { person.type(Id::txtLength, "0"); }},
       {"VideoSizeFailedInAudioMode",
-       [](frmMain& f) {
-         f.click(Id::optAudio);
-         f.moveFocus(Id::txtVideoSize);
-         f.type(Id::txtVideoSize, "900");
-         f.click(Id::optVideo);
+       [](UserActions& person) {
+         person.click(Id::optAudio);
+         person.moveFocus(Id::txtVideoSize);
+         person.type(Id::txtVideoSize, "900");
+         person.click(Id::optVideo);
        }},
   };
   for (const auto& c : cases) {
@@ -68,9 +68,9 @@ TEST_F(SaveDefaults, InvalidInputsAreRefusedWhateverTheMode) {
     store = {};
     boxes = {};
     start();
-    c.spoil(*form);
+    c.spoil(user());
     boxes.answers = {Answer::Ok};
-    form->click(Id::cmdDefault);
+    user().click(Id::cmdDefault);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Can't save to defaults with invalid values");
     EXPECT_EQ(boxes.shown[0].icon, Icon::Exclamation);
@@ -84,22 +84,22 @@ TEST_F(SaveDefaults, FailedWriteIsReportedAndKeepsTheEarlierDefaults) {
   enter(Id::txtLength, "90");
   store.failCommits = true;
   boxes.answers = {Answer::Yes, Answer::Ok};
-  form->click(Id::cmdDefault);
+  user().click(Id::cmdDefault);
   ASSERT_EQ(boxes.shown.size(), 2u);
   EXPECT_EQ(boxes.shown[1].icon, Icon::Exclamation);
   EXPECT_NE(boxes.shown[1].text.find("could not be saved"), std::string::npos);
   EXPECT_NE(boxes.shown[1].text.find(store.location()), std::string::npos);
   EXPECT_EQ(stored("Length"), "100");
-  form->click(Id::cmdRestore);
+  user().click(Id::cmdRestore);
   EXPECT_EQ((*this)[Id::txtLength].text, "100");
 }
 
 TEST_F(SaveDefaults, SavedValuesComeBackAtTheNextStart) {
   start();
   enter(Id::txtLength, "90");
-  form->click(Id::chkAudio);
+  user().click(Id::chkAudio);
   boxes.answers = {Answer::Yes, Answer::Ok};
-  form->click(Id::cmdDefault);
+  user().click(Id::cmdDefault);
   EXPECT_EQ(stored("Audio"), "0");
 
   start(); // a new window on the same store
@@ -116,8 +116,8 @@ TEST_F(SaveDefaults, RestoreBringsBackTheSavedTextsAndRecomputes) {
   EXPECT_EQ(detail(), "Video too long for file size (reduce audio bitrate?)");
   enter(Id::txtSize, "640");
   enter(Id::txtLength, "0");
-  form->type(Id::cboAudio, "128");
-  form->click(Id::cmdRestore);
+  user().type(Id::cboAudio, "128");
+  user().click(Id::cmdRestore);
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ((*this)[Id::txtSize].text, "10");
   EXPECT_EQ((*this)[Id::txtLength].text, "120");
@@ -128,7 +128,7 @@ TEST_F(SaveDefaults, RestoreBringsBackTheSavedTextsAndRecomputes) {
   EXPECT_EQ(detail(), "Video too long for file size (reduce audio bitrate?)");
 
   store.put("Size", "640");
-  form->click(Id::cmdRestore);
+  user().click(Id::cmdRestore);
   EXPECT_EQ(result(), "664");
   EXPECT_EQ(detail(), "");
   EXPECT_FALSE(signs());

@@ -1,26 +1,26 @@
 #include "window/frmmain.h"
 
-#include "calculator.h"
+#include "formtest.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace tovik {
 namespace {
 
-using Calculator = testing::Calculator;
+using testing::FormTest;
 
 const std::string videoShortfall = "Video too long for file size (reduce audio bitrate?)";
 const std::string audioShortfall = "Video too big for file size (reduce video bitrate/length?)";
 
-TEST_F(Calculator, FirstStartWithAnEmptyStoreShowsTheBuiltInDefaults) {
+TEST_F(FormTest, FirstStartWithAnEmptyStoreShowsTheBuiltInDefaults) {
   start();
   EXPECT_EQ((*this)[Id::frmMain].text, "Halvern - Pellomar v4.0.1");
   EXPECT_EQ((*this)[Id::cboAudio].list,
             (std::vector<std::string>{"56", "64", "96", "112", "128", "160", "192", "224", "256", "320"}));
-  EXPECT_EQ(form->stdRates()[9], 320);
   EXPECT_EQ((*this)[Id::imgWarn2].picture, (*this)[Id::imgWarn].picture);
   EXPECT_FALSE((*this)[Id::imgWarn2].picture.empty());
   EXPECT_EQ((*this)[Id::txtLength].text, "120");
@@ -50,7 +50,13 @@ struct Case {
   bool signs;
 };
 
-class Scenario : public Calculator, public ::testing::WithParamInterface<Case> {
+// GoogleTest prints a parameter in failures and in the test list; the name
+// says all, where a byte dump would change with every build.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class Scenario : public FormTest, public ::testing::WithParamInterface<Case> {
 protected:
   void run(const std::vector<Step>& steps) {
     for (const Step& step : steps) {
@@ -59,21 +65,21 @@ protected:
         enter(step.id, step.text);
         break;
       case Step::Leave: // type, then Tab to the next box
-        form->moveFocus(step.id);
-        form->type(step.id, step.text);
-        form->moveFocus(step.id == Id::txtLength ? Id::txtSize : Id::txtLength);
+        user().moveFocus(step.id);
+        user().type(step.id, step.text);
+        user().moveFocus(step.id == Id::txtLength ? Id::txtSize : Id::txtLength);
         break;
       case Step::Type:
-        form->type(step.id, step.text);
+        user().type(step.id, step.text);
         break;
       case Step::Key:
-        form->keyDown(step.id, static_cast<int>(step.entry));
+        user().keyDown(step.id, static_cast<int>(step.entry));
         break;
       case Step::Click:
-        form->click(step.id);
+        user().click(step.id);
         break;
       case Step::Pick:
-        form->pick(step.id, step.entry);
+        user().pick(step.id, step.entry);
         break;
       }
     }
@@ -141,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Calculator, Scenario, ::testing::Values(
 ), [](const auto& param) { return std::string(param.param.name); });
 // clang-format on
 
-TEST_F(Calculator, CheckAudioNormalisesTheComboText) {
+TEST_F(FormTest, CheckAudioNormalisesTheComboText) {
   struct Typed {
     std::string typed;
     std::string shown;
@@ -155,25 +161,25 @@ TEST_F(Calculator, CheckAudioNormalisesTheComboText) {
   }
 }
 
-TEST_F(Calculator, AudioCheckBoxEnablesTheRateAndRechecksIt) {
+TEST_F(FormTest, AudioCheckBoxEnablesTheRateAndRechecksIt) {
   start();
-  form->type(Id::cboAudio, "abc"); // not committed
-  form->click(Id::chkAudio);       // untick
+  user().type(Id::cboAudio, "abc"); // not committed
+  user().click(Id::chkAudio);       // untick
   EXPECT_FALSE((*this)[Id::cboAudio].enabled);
   EXPECT_FALSE((*this)[Id::lblAudioKb].enabled);
   EXPECT_TRUE((*this)[Id::lblAudio].enabled);
   EXPECT_EQ((*this)[Id::cboAudio].text, "0");
   EXPECT_EQ(result(), "728");
-  form->click(Id::chkAudio); // tick again: 0 is no usable rate
+  user().click(Id::chkAudio); // tick again: 0 is no usable rate
   EXPECT_TRUE((*this)[Id::cboAudio].enabled);
   EXPECT_TRUE((*this)[Id::lblAudioKb].enabled);
   EXPECT_EQ(detail(), " Invalid audio bit rate ");
   EXPECT_TRUE(signs());
 }
 
-TEST_F(Calculator, ModeSwitchExchangesTheInputs) {
+TEST_F(FormTest, ModeSwitchExchangesTheInputs) {
   start();
-  form->click(Id::optAudio);
+  user().click(Id::optAudio);
   EXPECT_EQ((*this)[Id::lblOutput].text, "Best Audio Bit Rate");
   for (Id id : {Id::lblAudio, Id::chkAudio, Id::lblAudioKb, Id::cboAudio}) {
     EXPECT_FALSE((*this)[id].visible) << rowOf(id).name;
@@ -182,25 +188,34 @@ TEST_F(Calculator, ModeSwitchExchangesTheInputs) {
                 Id::txtVidRate}) {
     EXPECT_TRUE((*this)[id].visible) << rowOf(id).name;
   }
-  form->click(Id::optVideo);
+  user().click(Id::optVideo);
   EXPECT_EQ((*this)[Id::lblOutput].text, "Average Video Bit Rate");
   EXPECT_TRUE((*this)[Id::cboAudio].visible);
   EXPECT_FALSE((*this)[Id::txtVideoSize].visible);
 }
 
+struct StoredText {
+  const char* key;
+  std::string text;
+};
+
 struct Stored {
   const char* name;
-  std::vector<std::pair<const char*, std::string>> values;
+  std::vector<StoredText> values;
   std::string result;
   std::string detail;
   bool audioEnabled;
 };
 
-class StartFromStore : public Calculator, public ::testing::WithParamInterface<Stored> {};
+void PrintTo(const Stored& s, std::ostream* out) {
+  *out << s.name;
+}
+
+class StartFromStore : public FormTest, public ::testing::WithParamInterface<Stored> {};
 
 TEST_P(StartFromStore, LoadsTheStoredValues) {
-  for (const auto& [key, text] : GetParam().values) {
-    store.put(key, text);
+  for (const StoredText& value : GetParam().values) {
+    store.put(value.key, value.text);
   }
   start();
   EXPECT_EQ(result(), GetParam().result);
@@ -213,6 +228,9 @@ TEST_P(StartFromStore, LoadsTheStoredValues) {
 
 const std::string hugeNumber(400, '9');
 const std::string tinyNumber = "0." + std::string(320, '0') + "1";
+// Sizes inside the double range whose rates leave it.
+const std::string largeSize = "17" + std::string(307, '0');
+const std::string nearlyLargest = "1" + std::string(308, '0');
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Calculator, StartFromStore, ::testing::Values(
@@ -230,48 +248,72 @@ INSTANTIATE_TEST_SUITE_P(Calculator, StartFromStore, ::testing::Values(
   Stored{"LengthNotANumber", {{"Length", "abc"}}, "", " Invalid length of video ", true},
   Stored{"SizeBeyondDoubles", {{"Size", hugeNumber}}, "", " Invalid final video size ", true},
   Stored{"LengthSoSmallTheRateOverflows", {{"Length", tinyNumber}}, "", " Invalid length of video ", true},
+  // The length is valid: the size, scaled to kilobits, leaves the range.
+  Stored{"SizeSoLargeTheRateOverflows", {{"Size", largeSize}}, "", " Invalid final video size ", true},
   Stored{"VideoSizeAboveFileIsTrusted", {{"VidSize", "700"}}, "664", "", true},
   Stored{"SizeInvalidIsTrusted", {{"Size", "-1"}}, "-66", videoShortfall, true}
 ), [](const auto& param) { return std::string(param.param.name); });
 // clang-format on
 
-TEST_F(Calculator, OverflowingRatesInAudioModeNameTheInputAtFault) {
-  store.put("VidSize", "-" + hugeNumber);
-  start();
-  form->click(Id::optAudio);
-  EXPECT_EQ(result(), "664"); // kept from video mode
-  EXPECT_EQ(detail(), " Invalid video size ");
-  EXPECT_TRUE(signs());
+TEST_F(FormTest, OverflowingRatesInAudioModeNameTheInputAtFault) {
+  struct Row {
+    const char* name;
+    std::string size;
+    std::string videoSize;
+    std::string length;
+    std::string detail;
+  };
+  const Row rows[] = {
+      {"VideoSizeBeyondDoubles", "640", "-" + hugeNumber, "120", " Invalid video size "},
+      {"SizeSoLargeTheRateOverflows", largeSize, "550", "120", " Invalid final video size "},
+      {"VideoSizeSoLargeTheRateOverflows", "640", largeSize, "120", " Invalid video size "},
+      {"SizesWhoseDifferenceOverflows", nearlyLargest, "-" + nearlyLargest, "120",
+       " Invalid final video size  Invalid video size "},
+      {"LengthSoSmallTheRateOverflows", "640", "550", tinyNumber, " Invalid length of video "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    store = {};
+    store.put("Size", row.size);
+    store.put("VidSize", row.videoSize);
+    store.put("Length", row.length);
+    start();
+    const std::string inVideoMode = result();
+    user().click(Id::optAudio);
+    EXPECT_EQ(result(), inVideoMode); // kept
+    EXPECT_EQ(detail(), row.detail);
+    EXPECT_TRUE(signs());
+  }
 }
 
-TEST_F(Calculator, AudioStoredAsZeroStaysDisabledAfterRestore) {
+TEST_F(FormTest, AudioStoredAsZeroStaysDisabledAfterRestore) {
   store.put("Audio", "0");
   start();
-  form->click(Id::optAudio);
-  form->click(Id::chkStandardAudio);
-  form->type(Id::txtLength, "60");
-  form->click(Id::cmdRestore);
+  user().click(Id::optAudio);
+  user().click(Id::chkStandardAudio);
+  user().type(Id::txtLength, "60");
+  user().click(Id::cmdRestore);
   EXPECT_EQ((*this)[Id::chkAudio].value, 0);
   EXPECT_FALSE((*this)[Id::cboAudio].enabled);
   // The mode and the standard-rate box stay as they are.
-  EXPECT_TRUE(form->window().selected(Id::optAudio));
+  EXPECT_TRUE(form->model().selected(Id::optAudio));
   EXPECT_EQ((*this)[Id::chkStandardAudio].value, 0);
   EXPECT_EQ(result(), "102");
 }
 
-TEST_F(Calculator, WebAddressOpensTheProductPage) {
+TEST_F(FormTest, WebAddressOpensTheProductPage) {
   start();
-  form->click(Id::lblWebSite);
+  user().click(Id::lblWebSite);
   EXPECT_EQ(launcher.opened, std::vector<std::string>{"https://tovikbit.example/index.html"});
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(result(), "664");
 }
 
-TEST_F(Calculator, WebAddressThatCannotBeOpenedIsShownToTheUser) {
+TEST_F(FormTest, WebAddressThatCannotBeOpenedIsShownToTheUser) {
   start();
   launcher.works = false;
   boxes.answers = {MessageBoxes::Answer::Ok};
-  form->click(Id::lblWebSite);
+  user().click(Id::lblWebSite);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_NE(boxes.shown[0].text.find("https://tovikbit.example/index.html"), std::string::npos);
   EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Icon::Information);

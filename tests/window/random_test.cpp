@@ -1,15 +1,17 @@
 // Long random sequences of a person's actions; after every step the window
 // must show one of its display states and a whole number in the result box.
+// The sequences are the same on every run: RANDOM_SEED explores others, and
+// RANDOM_STEPS runs more steps than the default budget.
 #include "window/frmmain.h"
+#include "window/useractions.h"
 
-#include "calculator.h"
 #include "core/numbers.h"
 #include "core/rates.h"
+#include "formtest.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -20,7 +22,7 @@ namespace {
 const std::string videoShortfall = "Video too long for file size (reduce audio bitrate?)";
 const std::string audioShortfall = "Video too big for file size (reduce video bitrate/length?)";
 
-class RandomUse : public testing::Calculator {
+class RandomUse : public testing::FormTest {
 protected:
   std::string randomText() {
     static const std::array<std::string, 16> pieces{"0",   "1",    "9",   "64",      "120",   "640",
@@ -40,23 +42,31 @@ protected:
         Id::chkStandardAudio, Id::optVideo,   Id::optAudio,     Id::cmdRestore, Id::cmdDefault,
         Id::lblWebSite,       Id::txtVidRate, Id::lblDetail};
     const Id id = targets[std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(random)];
-    switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+    switch (std::uniform_int_distribution<int>(0, 5)(random)) {
     case 0:
-      form->type(id, randomText());
+      user().type(id, randomText());
       break;
     case 1:
-      form->keyDown(id, std::uniform_int_distribution<int>(0, 1)(random) == 0 ? frmMain::keyEnter : 9);
+      user().keyDown(id, std::uniform_int_distribution<int>(0, 1)(random) == 0 ? frmMain::keyEnter : 9);
       break;
     case 2:
-      form->moveFocus(id);
+      user().moveFocus(id);
       break;
     case 3:
       boxes.answers = {MessageBoxes::Answer::Yes, MessageBoxes::Answer::Ok};
-      form->click(id);
+      user().click(id);
       break;
-    default:
-      form->pick(id, std::uniform_int_distribution<std::size_t>(0, 10)(random));
+    case 4:
+      user().pick(id, std::uniform_int_distribution<std::size_t>(0, 10)(random));
       break;
+    default: { // an arrow key in the audio rate box, as the view turns it into a pick
+      const Control& combo = form->model()[Id::cboAudio];
+      const Arrow arrow = std::uniform_int_distribution<int>(0, 1)(random) == 0 ? Arrow::Up : Arrow::Down;
+      if (const auto entry = entryForArrow(combo.list, combo.text, arrow)) {
+        user().pick(Id::cboAudio, *entry);
+      }
+      break;
+    }
     }
     if (std::uniform_int_distribution<int>(0, 40)(random) == 0) {
       store.failCommits = !store.failCommits;
@@ -69,7 +79,7 @@ protected:
     ASSERT_EQ(shown.find_first_not_of("-0123456789"), std::string::npos) << shown;
     ASSERT_EQ(numberText(leadingValue(shown)), shown);
 
-    const bool video = form->window().selected(Id::optVideo);
+    const bool video = form->model().selected(Id::optVideo);
     const std::string& shortfall = video ? videoShortfall : audioShortfall;
     if (!signs()) { // a result
       ASSERT_EQ(detail(), "");
@@ -94,27 +104,33 @@ protected:
     }
   }
 
-  std::mt19937 random{std::random_device{}()};
+  std::mt19937 random;
 };
 
+unsigned long fromEnvironment(const char* name, unsigned long fallback) {
+  const char* given = std::getenv(name);
+  if (given == nullptr || *given == '\0') {
+    return fallback;
+  }
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(given, &end, 10);
+  return *end == '\0' ? value : fallback;
+}
+
 TEST_F(RandomUse, EveryStepLeavesAValidDisplay) {
-  // RANDOM_SEED repeats a failed run.
-  const char* given = std::getenv("RANDOM_SEED");
-  const unsigned seed = given != nullptr ? static_cast<unsigned>(std::stoul(given)) : std::random_device{}();
-  random.seed(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  int runs = 0;
-  while (std::chrono::steady_clock::now() < deadline) {
+  const unsigned long seed = fromEnvironment("RANDOM_SEED", 20261213);
+  const unsigned long steps = fromEnvironment("RANDOM_STEPS", 200000);
+  constexpr unsigned long stepsPerRun = 500; // then a fresh window on an empty store
+  random.seed(static_cast<std::mt19937::result_type>(seed));
+  SCOPED_TRACE("RANDOM_SEED=" + std::to_string(seed));
+  for (unsigned long done = 0; done < steps;) {
     store = {};
     start();
-    for (int step = 0; step < 500; ++step) {
+    for (unsigned long step = 0; step < stepsPerRun && done < steps; ++step, ++done) {
       randomAction();
-      ASSERT_NO_FATAL_FAILURE(expectDisplayState()) << "run " << runs << " step " << step;
+      ASSERT_NO_FATAL_FAILURE(expectDisplayState()) << "step " << done;
     }
-    ++runs;
   }
-  EXPECT_GT(runs, 0);
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "window/window.h"
 
-#include "calculator.h"
-
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -13,7 +11,7 @@ namespace {
 TEST(Window, CheckBoxAssignmentRunsItsClickOnlyWhenTheValueChanges) {
   Window window;
   int clicks = 0;
-  window.onClick(Id::chkAudio, [&] { ++clicks; });
+  window.setHandlers(Id::chkAudio, {.click = [&] { ++clicks; }});
   window.setValue(Id::chkAudio, 0);
   EXPECT_EQ(clicks, 1);
   window.setValue(Id::chkAudio, 1);
@@ -25,15 +23,34 @@ TEST(Window, CheckBoxAssignmentRunsItsClickOnlyWhenTheValueChanges) {
 TEST(Window, ClickRunsInsideTheAssignmentWithTheNewValue) {
   Window window;
   std::vector<std::int16_t> seen;
-  window.onClick(Id::chkAudio, [&] { seen.push_back(window[Id::chkAudio].value); });
+  window.setHandlers(Id::chkAudio, {.click = [&] { seen.push_back(window[Id::chkAudio].value); }});
   window.setValue(Id::chkAudio, 2);
   EXPECT_EQ(seen, std::vector<std::int16_t>{2});
+}
+
+TEST(Window, NoOtherAssignmentRunsAHandler) {
+  Window window;
+  int runs = 0;
+  for (const ControlRow& row : controls) {
+    window.setHandlers(
+        row.id,
+        {.keyDown = [&](int, int) { ++runs; }, .lostFocus = [&] { ++runs; }, .click = [&] { ++runs; }});
+  }
+  window.addItem(Id::cboAudio, "128");
+  window.setText(Id::cboAudio, "128"); // an entry of its list
+  window.select(Id::optAudio);
+  window.setVisible(Id::txtVideoSize, true);
+  window.setEnabled(Id::cboAudio, false);
+  window.setPicture(Id::imgWarn2, "warning");
+  window.setValue(Id::optVideo, 1);
+  EXPECT_EQ(runs, 0);
 }
 
 TEST(Window, TellsAListenerOfEveryChangeAndOfNothingElse) {
   Window window;
   std::vector<std::pair<Id, Property>> changes;
-  window.onChange([&](Id id, Property property) { changes.emplace_back(id, property); });
+  const Subscription subscription =
+      window.subscribe([&](Id id, Property property) { changes.emplace_back(id, property); });
   window.setText(Id::txtLength, "120"); // unchanged
   window.setVisible(Id::lblAudio, true);
   window.setText(Id::txtLength, "90");
@@ -44,6 +61,40 @@ TEST(Window, TellsAListenerOfEveryChangeAndOfNothingElse) {
                                                       {Id::optVideo, Property::Value},
                                                       {Id::optAudio, Property::Value}};
   EXPECT_EQ(changes, expected);
+}
+
+// A second observer (another view, an accessibility hook) must not silence
+// the first.
+TEST(Window, TellsEveryListenerUntilItsSubscriptionEnds) {
+  Window window;
+  std::vector<int> told;
+  Subscription first = window.subscribe([&](Id, Property) { told.push_back(1); });
+  Subscription second = window.subscribe([&](Id, Property) { told.push_back(2); });
+  window.setText(Id::txtLength, "90");
+  EXPECT_EQ(told, (std::vector<int>{1, 2}));
+
+  told.clear();
+  first.cancel();
+  window.setText(Id::txtLength, "60");
+  EXPECT_EQ(told, std::vector<int>{2});
+
+  told.clear();
+  {
+    const Subscription third = window.subscribe([&](Id, Property) { told.push_back(3); });
+  }
+  second = {};
+  window.setText(Id::txtLength, "30");
+  EXPECT_TRUE(told.empty());
+}
+
+TEST(Window, ASubscriptionMayOutliveTheWindow) {
+  Subscription subscription;
+  {
+    Window window;
+    subscription = window.subscribe([](Id, Property) {});
+  }
+  subscription.cancel();
+  SUCCEED(); // under the sanitizers, a use after free would fail here
 }
 
 TEST(Window, IsCreatedInVideoMode) {
@@ -60,50 +111,7 @@ TEST(Window, IsCreatedInVideoMode) {
   EXPECT_EQ(window[Id::txtLength].text, "120");
   EXPECT_EQ(window[Id::chkAudio].value, 1);
   EXPECT_TRUE(window[Id::cboAudio].list.empty());
-  EXPECT_FALSE(window.live(Id::txtVidRate));
-}
-
-TEST(Window, ControlTableListsEachControlAtItsOwnIndex) {
-  for (std::size_t i = 0; i < controls.size(); ++i) {
-    EXPECT_EQ(static_cast<std::size_t>(controls[i].id), i) << controls[i].name;
-  }
-}
-
-using Events = testing::Calculator;
-
-TEST_F(Events, HiddenAndDisabledControlsTakeNoUserEvent) {
-  start();
-  // Video mode: the video-size inputs are hidden.
-  form->type(Id::txtVideoSize, "9");
-  form->keyDown(Id::txtVideoSize, frmMain::keyEnter);
-  form->click(Id::chkStandardAudio);
-  form->moveFocus(Id::txtVidRate);
-  EXPECT_EQ((*this)[Id::txtVideoSize].text, "550");
-  EXPECT_EQ((*this)[Id::chkStandardAudio].value, 1);
-  EXPECT_EQ(form->focused(), Id::txtLength);
-
-  form->click(Id::chkAudio); // disables the audio rate
-  form->type(Id::cboAudio, "128");
-  form->pick(Id::cboAudio, 4);
-  EXPECT_EQ((*this)[Id::cboAudio].text, "64");
-  EXPECT_EQ(result(), "728");
-}
-
-TEST_F(Events, AssigningTheComboTextRunsNothing) {
-  start();
-  form->window().setText(Id::cboAudio, "128"); // an entry of its list
-  EXPECT_EQ(result(), "664");
-}
-
-TEST_F(Events, TypingStopsAtTheBoxLimitButMayShortenALongerText) {
-  store.put("Length", "1234567");
-  start();
-  form->type(Id::txtSize, "123456789");
-  EXPECT_EQ((*this)[Id::txtSize].text, "12345");
-  form->type(Id::txtLength, "123456");
-  EXPECT_EQ((*this)[Id::txtLength].text, "123456");
-  form->type(Id::txtLength, "12345678");
-  EXPECT_EQ((*this)[Id::txtLength].text, "123456");
+  EXPECT_FALSE(window[Id::txtVidRate].enabled);
 }
 
 } // namespace

@@ -10,8 +10,8 @@
 
 namespace tovik::testing {
 
-// Starts the window on a fake store and drives it as a person would.
-class Calculator : public ::testing::Test {
+// Starts the window on fake platform services and drives it as a person would.
+class FormTest : public ::testing::Test {
 protected:
   void TearDown() override { EXPECT_EQ(boxes.unexpected, 0) << "a message box nobody expected was shown"; }
 
@@ -20,7 +20,8 @@ protected:
     form->Form_Load();
   }
 
-  const Control& operator[](Id id) const { return form->window()[id]; }
+  UserActions& user() { return form->user(); }
+  const Control& operator[](Id id) const { return form->model()[id]; }
   std::string result() const { return (*this)[Id::txtVidRate].text; }
   std::string detail() const { return (*this)[Id::lblDetail].text; }
   bool signs() const {
@@ -30,9 +31,9 @@ protected:
 
   // Puts the focus in a box, replaces its text and presses Enter.
   void enter(Id box, const std::string& text) {
-    form->moveFocus(box);
-    form->type(box, text);
-    form->keyDown(box, frmMain::keyEnter);
+    user().moveFocus(box);
+    user().type(box, text);
+    user().keyDown(box, frmMain::keyEnter);
   }
 
   fakes::Store store;
