@@ -1,11 +1,13 @@
 #include "app/calculator.h"
 
+#include "defaults/storeddefaults.h"
 #include "ui/look.h"
 #include "window/product.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QString>
+
+#include <string_view>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -15,19 +17,17 @@ namespace tovik::app {
 
 namespace {
 
-QString title() {
-  return QString::fromUtf8(product::title.data(), static_cast<qsizetype>(product::title.size()));
+QString qText(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
 
-void Calculator::nameApplication() {
-  QApplication::setApplicationName(title());
-  QApplication::setOrganizationName(title());
-  QGuiApplication::setDesktopFileName(QStringLiteral(TOVIKBIT_APP_ID));
-}
-
-Calculator::Calculator() : store_(title()), boxes_(nullptr, title()), form_(store_, boxes_, launcher_) {
+// The settings file is named after the stored defaults' application alone
+// (TovikBit/TovikBit.conf), never after what the window or the boxes show.
+Calculator::Calculator()
+    : store_(qText(defaults::application)), boxes_(nullptr, qText(product::title)),
+      form_(store_, boxes_, launcher_) {
 #ifdef Q_OS_UNIX
   // A save past the user's file-size limit then fails with an error that is
   // reported, instead of the signal ending the program.

@@ -16,11 +16,6 @@ namespace tovik::app {
 // logic and its view, loaded and ready to be shown. Needs a QApplication.
 class Calculator {
 public:
-  // Names the program to Qt before any window exists: the settings store's
-  // folder and file (TovikBit/TovikBit.conf), the X11 window class, and the
-  // desktop entry that Wayland and X11 desktops tie the window to.
-  static void nameApplication();
-
   Calculator();
   Calculator(const Calculator&) = delete;
   Calculator& operator=(const Calculator&) = delete;

@@ -1,11 +1,9 @@
+#include "app/application.h"
 #include "app/calculator.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  tovik::app::Calculator::nameApplication();
+  tovik::app::Application application(argc, argv);
   tovik::app::Calculator calculator;
   calculator.window().show();
-  return QApplication::exec();
+  return tovik::app::Application::exec();
 }

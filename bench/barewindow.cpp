@@ -4,9 +4,9 @@
 
 #include "firstpaintquit.h"
 
+#include "app/application.h"
 #include "window/controls.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QWidget>
 
@@ -18,16 +18,14 @@ constexpr int height = tovik::rowOf(tovik::Id::frmMain).height / twipsPerPixel;
 } // namespace
 
 int main(int argc, char* argv[]) {
-  QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("TovikBit"));
-  QApplication::setOrganizationName(QStringLiteral("TovikBit"));
+  tovik::app::Application application(argc, argv);
 
   QWidget window;
   window.resize(width, height);
-  QLabel label(QStringLiteral("TovikBit"), &window);
+  QLabel label(QApplication::applicationName(), &window);
   label.move(8, 8);
 
   FirstPaintQuit quitter(window);
   window.show();
-  return QApplication::exec();
+  return tovik::app::Application::exec();
 }

@@ -4,16 +4,14 @@
 
 #include "firstpaintquit.h"
 
+#include "app/application.h"
 #include "app/calculator.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[]) {
-  QApplication application(argc, argv);
-  tovik::app::Calculator::nameApplication();
+  tovik::app::Application application(argc, argv);
 
   tovik::app::Calculator calculator;
   FirstPaintQuit quitter(calculator.window());
   calculator.window().show();
-  return QApplication::exec();
+  return tovik::app::Application::exec();
 }

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
-// The product's name, version and contact details, in one place.
+// The product's name as people see it, its version and its contact details.
+// What the stored defaults are filed under is the defaults' own
+// (defaults/storeddefaults.h) and never follows the name shown here.
 namespace tovik::product {
 
-// Titles the message boxes and names the application in the settings store.
+// Titles the message boxes and names the program to the desktop.
 inline constexpr std::string_view title = "TovikBit";
 
 // From the build's one version, project(VERSION) in CMakeLists.txt.
@@ -20,7 +22,6 @@ inline constexpr std::int16_t versionRevision = TOVIKBIT_VERSION_PATCH;
 inline constexpr std::string_view caption = "Halvern - Pellomar";
 
 inline constexpr std::string_view authorLine = "EMail Author: me@tovikbit.example";
-inline constexpr std::string_view authorEmail = authorLine.substr(14);
 
 // The address shown in the window, and the page that clicking it opens.
 inline constexpr std::string_view webSite = "https://tovikbit.example/";

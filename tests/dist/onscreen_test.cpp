@@ -6,6 +6,7 @@
 // Run by onscreen.sh, which starts the display server and keeps the settings
 // in a temporary folder.
 
+#include "app/application.h"
 #include "app/calculator.h"
 #include "ui/look.h"
 #include "window/controls.h"
@@ -103,7 +104,7 @@ private:
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  tovik::app::Calculator::nameApplication();
+  tovik::app::nameApplication();
   OnScreenTest test;
   return QTest::qExec(&test, argc, argv);
 }
