@@ -8,6 +8,7 @@
 #include "platform/qt/qtsettingsstore.h"
 
 #include "qttesting.h"
+#include "testmain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,8 +30,7 @@
 
 using tovik::MessageBoxes;
 using tovik::QtSettingsStore;
-using tovik::testing::ModalGuard;
-using tovik::testing::TemporarySettings;
+using tovik::testing::TestEnvironment;
 
 namespace {
 
@@ -133,8 +133,7 @@ private:
   // A file QSettings writes, with the five keys holding the five texts.
   QByteArray writtenByQSettings(const QStringList& texts);
 
-  std::unique_ptr<TemporarySettings> settings_;
-  std::unique_ptr<ModalGuard> guard_;
+  std::optional<TestEnvironment> env_;
   int files_ = 0;
 };
 
@@ -146,19 +145,16 @@ void PlatformTest::initTestCase() {
 }
 
 void PlatformTest::init() {
-  settings_ = std::make_unique<TemporarySettings>();
-  guard_ = std::make_unique<ModalGuard>();
+  env_.emplace();
 }
 
 void PlatformTest::cleanup() {
-  QCOMPARE(guard_->unanswered(), std::size_t{0});
-  guard_.reset();
-  settings_.reset();
+  env_.reset();
 }
 
 QByteArray PlatformTest::writtenByQSettings(const QStringList& texts) {
   // A new name each time: QSettings keeps what it read of a file.
-  const QString path = settings_->folder() + QStringLiteral("/qsettings%1.conf").arg(++files_);
+  const QString path = env_->settings.folder() + QStringLiteral("/qsettings%1.conf").arg(++files_);
   {
     QSettings settings(path, QSettings::IniFormat);
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -179,7 +175,7 @@ void PlatformTest::textsReadAndWrittenAsQSettingsDid() {
     const QByteArray fromQSettings = writtenByQSettings(five);
 
     // What QSettings wrote reads back as the same texts.
-    settings_->writeDefaultsFile(fromQSettings);
+    env_->settings.writeDefaultsFile(fromQSettings);
     QtSettingsStore store(organisation);
     for (std::size_t i = 0; i < keys.size(); ++i) {
       QCOMPARE(store.read(application, section, keys[i], "none"), five.at(qsizetype(i)).toStdString());
@@ -187,14 +183,14 @@ void PlatformTest::textsReadAndWrittenAsQSettingsDid() {
 
     // The store writes the very same file, which a fresh store and QSettings
     // both read back as the texts.
-    QVERIFY(QFile::remove(settings_->defaultsFile()));
+    QVERIFY(QFile::remove(env_->settings.defaultsFile()));
     for (std::size_t i = 0; i < keys.size(); ++i) {
       store.write(application, section, keys[i], five.at(qsizetype(i)).toStdString());
     }
     QVERIFY(store.commit());
-    QCOMPARE(contentOf(settings_->defaultsFile()), fromQSettings);
-    const QString copy = settings_->folder() + QStringLiteral("/copy%1.conf").arg(++files_);
-    QVERIFY(QFile::copy(settings_->defaultsFile(), copy));
+    QCOMPARE(contentOf(env_->settings.defaultsFile()), fromQSettings);
+    const QString copy = env_->settings.folder() + QStringLiteral("/copy%1.conf").arg(++files_);
+    QVERIFY(QFile::copy(env_->settings.defaultsFile(), copy));
     const QSettings qsettings(copy, QSettings::IniFormat);
     QtSettingsStore fresh(organisation);
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -246,7 +242,7 @@ void PlatformTest::handWrittenFileRead_data() {
 void PlatformTest::handWrittenFileRead() {
   QFETCH(QByteArray, file);
   QFETCH(QString, length);
-  settings_->writeDefaultsFile(file);
+  env_->settings.writeDefaultsFile(file);
   QtSettingsStore store(organisation);
   QCOMPARE(QString::fromStdString(store.read(application, section, "Length", "<none>")), length);
 }
@@ -255,16 +251,16 @@ void PlatformTest::readingNeverWrites() {
   // No folder is made for a store never saved.
   QtSettingsStore store(organisation);
   QCOMPARE(store.read(application, section, "Length", "120"), std::string("120"));
-  QCOMPARE(QDir(settings_->folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+  QCOMPARE(QDir(env_->settings.folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 
   // Nothing is cached: each read sees the file as it is now, and leaves it be.
-  settings_->writeDefaultsFile("[Default]\nLength=90\n");
+  env_->settings.writeDefaultsFile("[Default]\nLength=90\n");
   QCOMPARE(store.read(application, section, "Length", "120"), std::string("90"));
-  settings_->writeDefaultsFile("[Default]\nLength=80\n");
-  const QDateTime modified = QFileInfo(settings_->defaultsFile()).lastModified();
+  env_->settings.writeDefaultsFile("[Default]\nLength=80\n");
+  const QDateTime modified = QFileInfo(env_->settings.defaultsFile()).lastModified();
   QCOMPARE(store.read(application, section, "Length", "120"), std::string("80"));
-  QCOMPARE(QFileInfo(settings_->defaultsFile()).lastModified(), modified);
-  QCOMPARE(QDir(settings_->folder() + QStringLiteral("/TovikBit"))
+  QCOMPARE(QFileInfo(env_->settings.defaultsFile()).lastModified(), modified);
+  QCOMPARE(QDir(env_->settings.folder() + QStringLiteral("/TovikBit"))
                .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
            QStringList(QStringLiteral("TovikBit.conf")));
 }
@@ -272,14 +268,14 @@ void PlatformTest::readingNeverWrites() {
 void PlatformTest::saveKeepsWhatAPersonAdded() {
   // A byte-order mark, a comment on top and a stray line in another group
   // made QSettings report a save that it did write as failed.
-  settings_->writeDefaultsFile(
+  env_->settings.writeDefaultsFile(
       "\xEF\xBB\xBF# my settings\n[Other]\nstray\nx=1\n\n[Default]\n; lengths in minutes\n"
       "Length=90\nMine=keep\nSize=1\nSize=2\n");
   QtSettingsStore store(organisation);
   store.write(application, section, "Length", "45");
   store.write(application, section, "Size", "700");
   QVERIFY(store.commit());
-  QCOMPARE(contentOf(settings_->defaultsFile()),
+  QCOMPARE(contentOf(env_->settings.defaultsFile()),
            QByteArray("\xEF\xBB\xBF# my settings\n[Other]\nstray\nx=1\n\n[Default]\nLength=45\nSize=700\n"
                       "; lengths in minutes\nMine=keep\n"));
   // Pending writes are gone after a commit.
@@ -288,20 +284,20 @@ void PlatformTest::saveKeepsWhatAPersonAdded() {
 
 void PlatformTest::saveThroughLinkWritesItsFile() {
   // As dotfile managers keep it: the folder's file is a link into another.
-  const QString kept = settings_->folder() + QStringLiteral("/dotfiles/TovikBit.conf");
+  const QString kept = env_->settings.folder() + QStringLiteral("/dotfiles/TovikBit.conf");
   QVERIFY(QDir().mkpath(QFileInfo(kept).path()));
   QFile file(kept);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write("[Default]\nLength=90\n");
   file.close();
-  QVERIFY(QDir().mkpath(settings_->folder() + QStringLiteral("/TovikBit")));
-  QVERIFY(QFile::link(kept, settings_->defaultsFile()));
+  QVERIFY(QDir().mkpath(env_->settings.folder() + QStringLiteral("/TovikBit")));
+  QVERIFY(QFile::link(kept, env_->settings.defaultsFile()));
 
   QtSettingsStore store(organisation);
   QCOMPARE(store.read(application, section, "Length", "120"), std::string("90"));
   store.write(application, section, "Length", "45");
   QVERIFY(store.commit());
-  QVERIFY(QFileInfo(settings_->defaultsFile()).isSymLink());
+  QVERIFY(QFileInfo(env_->settings.defaultsFile()).isSymLink());
   QCOMPARE(contentOf(kept), QByteArray("[Default]\nLength=45\n"));
 }
 
@@ -313,7 +309,7 @@ void PlatformTest::brokenLockNeverHangs_data() {
 
 void PlatformTest::brokenLockNeverHangs() {
   QFETCH(bool, folder);
-  const QString lock = settings_->defaultsFile() + QStringLiteral(".lock");
+  const QString lock = env_->settings.defaultsFile() + QStringLiteral(".lock");
   QVERIFY(QDir().mkpath(folder ? lock : QFileInfo(lock).path()));
   if (!folder) {
     // A child that has exited holds no lock: its number names no process.
@@ -381,7 +377,7 @@ void PlatformTest::twoCopiesSavingLeaveOneWholeSet() {
     }
     // One look at the file, as a store reading the five keys does them one
     // by one.
-    const std::string file = contentOf(settings_->defaultsFile()).toStdString();
+    const std::string file = contentOf(env_->settings.defaultsFile()).toStdString();
     std::array<std::string, 5> seen;
     for (std::size_t i = 0; i < keys.size(); ++i) {
       seen[i] = tovik::ini::find(file, section, keys[i]).value_or("none");
@@ -431,7 +427,7 @@ void PlatformTest::messageBoxAnswers() {
   tovik::QtMessageBoxes boxes(&window, QStringLiteral("TovikBit"));
 
   const auto yesNo = static_cast<MessageBoxes::Buttons>(buttons) == MessageBoxes::Buttons::YesNo;
-  guard_->expect([&](QWidget& dialog) {
+  env_->guard.expect([&](QWidget& dialog) {
     auto* box = qobject_cast<QMessageBox*>(&dialog);
     QVERIFY(box != nullptr);
     QCOMPARE(box->windowTitle(), QStringLiteral("TovikBit"));
@@ -472,12 +468,12 @@ void PlatformTest::launcherHandsTheAddressToTheDesktop() {
 }
 
 int main(int argc, char* argv[]) {
+  const tovik::testing::QuietEnvironment quiet;
   // Never the user's own settings: the per-user folder is a fresh one.
-  const QTemporaryDir configHome;
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+  const tovik::testing::TemporarySettings userSettings;
   QApplication app(argc, argv);
   PlatformTest test;
-  return QTest::qExec(&test, argc, argv);
+  return tovik::testing::runTests(test, argc, argv);
 }
 
 #include "platform_test.moc"

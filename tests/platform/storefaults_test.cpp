@@ -5,7 +5,9 @@
 // folder; real message boxes answered through their buttons.
 #include "app/calculator.h"
 
+#include "driving.h"
 #include "qttesting.h"
+#include "testmain.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -27,12 +29,10 @@
 
 #include <csignal>
 #include <cstring>
-#include <memory>
 #include <optional>
 
 using tovik::app::Calculator;
-using tovik::testing::ModalGuard;
-using tovik::testing::TemporarySettings;
+using namespace tovik::testing;
 
 namespace {
 
@@ -47,16 +47,8 @@ template <std::size_t N> QString text(const char16_t (&units)[N]) {
   return QString::fromUtf16(units, N - 1);
 }
 
-template <class W = QWidget> W* control(Calculator& calculator, const char* name) {
-  W* const found = calculator.window().findChild<W*>(QString::fromLatin1(name));
-  if (found == nullptr) {
-    qFatal("the window has no %s", name);
-  }
-  return found;
-}
-
 QString textOf(Calculator& calculator, const char* name) {
-  return control<QLineEdit>(calculator, name)->text();
+  return control<QLineEdit>(calculator.window(), name)->text();
 }
 
 // What is at a path, told without opening anything but a regular file.
@@ -141,21 +133,18 @@ private:
   // Restore showing the length on disk.
   void saveFails(Calculator& calculator, const QString& path, const QString& lengthOnDisk);
 
-  std::unique_ptr<TemporarySettings> settings_;
-  std::unique_ptr<ModalGuard> guard_;
+  std::optional<TestEnvironment> env_;
   std::optional<SmallDisk> disk_;
 };
 
 void StoreFaultsTest::init() {
-  settings_ = std::make_unique<TemporarySettings>();
-  guard_ = std::make_unique<ModalGuard>();
+  env_.emplace();
 }
 
+// The small disk goes before the folder it is mounted in.
 void StoreFaultsTest::cleanup() {
-  QCOMPARE(guard_->unanswered(), std::size_t{0});
-  guard_.reset();
   disk_.reset();
-  settings_.reset();
+  env_.reset();
 }
 
 void StoreFaultsTest::hostileFileStartsSoundly_data() {
@@ -195,11 +184,11 @@ void StoreFaultsTest::hostileFileStartsSoundly() {
   QFETCH(QString, kind);
   QFETCH(QByteArray, content);
   QFETCH(QString, length);
-  const QString path = settings_->defaultsFile();
+  const QString path = env_->settings.defaultsFile();
   const QByteArray name = QFile::encodeName(path);
   QVERIFY(QDir().mkpath(QFileInfo(path).path()));
   if (kind == QStringLiteral("file")) {
-    settings_->writeDefaultsFile(content);
+    env_->settings.writeDefaultsFile(content);
   } else if (kind == QStringLiteral("huge")) {
     // Sparse: two gigabytes that take no room.
     QFile file(path);
@@ -221,22 +210,21 @@ void StoreFaultsTest::hostileFileStartsSoundly() {
   } else if (kind == QStringLiteral("device")) {
     QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
   } else {
-    QVERIFY(QFile::link(settings_->folder() + QStringLiteral("/nowhere"), path));
+    QVERIFY(QFile::link(env_->settings.folder() + QStringLiteral("/nowhere"), path));
   }
 
   QElapsedTimer timer;
   timer.start();
   Calculator calculator;
-  calculator.window().show();
-  QVERIFY(QTest::qWaitForWindowActive(&calculator.window()));
+  QVERIFY(showAndWait(calculator.window()));
   QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
 
   // A whole number in the result box, or the warning signs with a line
   // telling what is wrong.
   const QString result = textOf(calculator, "txtVidRate");
-  const bool signs =
-      control(calculator, "imgWarn")->isVisible() && control(calculator, "imgWarn2")->isVisible();
-  const QString detail = control<QLabel>(calculator, "lblDetail")->text();
+  const bool signs = control(calculator.window(), "imgWarn")->isVisible() &&
+                     control(calculator.window(), "imgWarn2")->isVisible();
+  const QString detail = control<QLabel>(calculator.window(), "lblDetail")->text();
   QVERIFY2(QRegularExpression(QStringLiteral("^-?[0-9]+$")).match(result).hasMatch() ||
                (signs && !detail.trimmed().isEmpty()),
            qPrintable(result + QStringLiteral(" / ") + detail));
@@ -248,33 +236,30 @@ void StoreFaultsTest::hostileFileStartsSoundly() {
 
 void StoreFaultsTest::saveFails(Calculator& calculator, const QString& path, const QString& lengthOnDisk) {
   const QByteArray before = stateOf(path);
-  const QStringList names = namesUnder(settings_->folder());
+  const QStringList names = namesUnder(env_->settings.folder());
 
-  calculator.window().show();
-  QVERIFY(QTest::qWaitForWindowActive(&calculator.window()));
-  auto* const length = control<QLineEdit>(calculator, "txtLength");
-  QTest::mouseClick(length, Qt::LeftButton);
-  length->selectAll();
-  QTest::keyClicks(length, QStringLiteral("45"));
+  QVERIFY(showAndWait(calculator.window()));
+  auto* const length = control<QLineEdit>(calculator.window(), "txtLength");
+  typeInto(length, QStringLiteral("45"));
   QTest::keyClick(length, Qt::Key_Tab);
 
   QString failure;
-  guard_->expect([](QWidget& dialog) { tovik::testing::press(dialog, QMessageBox::Yes); });
-  guard_->expect([&failure](QWidget& dialog) {
+  env_->guard.expect([](QWidget& dialog) { press(dialog, QMessageBox::Yes); });
+  env_->guard.expect([&failure](QWidget& dialog) {
     auto* const box = qobject_cast<QMessageBox*>(&dialog);
     QVERIFY(box != nullptr && box->icon() == QMessageBox::Warning);
     failure = box->text();
-    tovik::testing::press(dialog, QMessageBox::Ok);
+    press(dialog, QMessageBox::Ok);
   });
-  QTest::mouseClick(control(calculator, "cmdDefault"), Qt::LeftButton);
-  QCOMPARE(guard_->unanswered(), std::size_t{0});
+  click(control(calculator.window(), "cmdDefault"));
+  QCOMPARE(env_->guard.unanswered(), std::size_t{0});
   QVERIFY2(failure.startsWith(QStringLiteral("The defaults could not be saved to ") + path),
            qPrintable(failure));
 
   QCOMPARE(stateOf(path), before);
-  QCOMPARE(namesUnder(settings_->folder()), names);
+  QCOMPARE(namesUnder(env_->settings.folder()), names);
   QVERIFY(calculator.window().isVisible());
-  QTest::mouseClick(control(calculator, "cmdRestore"), Qt::LeftButton);
+  click(control(calculator.window(), "cmdRestore"));
   QCOMPARE(length->text(), lengthOnDisk);
   QCOMPARE(stateOf(path), before);
 }
@@ -291,7 +276,7 @@ void StoreFaultsTest::failedSaveLosesNothing_data() {
 
 void StoreFaultsTest::failedSaveLosesNothing() {
   QFETCH(QString, fault);
-  QString path = settings_->defaultsFile();
+  QString path = env_->settings.defaultsFile();
   QString lengthOnDisk = QStringLiteral("90");
   if (fault == QStringLiteral("full")) {
     if (geteuid() != 0) {
@@ -302,25 +287,25 @@ void StoreFaultsTest::failedSaveLosesNothing() {
     if (!disk_->mounted()) {
       QSKIP(qPrintable(QStringLiteral("no tmpfs could be mounted here: ") + disk_->error()));
     }
-    settings_->writeDefaultsFile(earlier);
+    env_->settings.writeDefaultsFile(earlier);
     disk_->fill();
   } else if (fault == QStringLiteral("blocked")) {
-    const QString blocker = settings_->folder() + QStringLiteral("/afile");
+    const QString blocker = env_->settings.folder() + QStringLiteral("/afile");
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    settings_->pointAt(blocker + QStringLiteral("/sub"));
+    env_->settings.pointAt(blocker + QStringLiteral("/sub"));
     path = blocker + QStringLiteral("/sub/TovikBit/TovikBit.conf");
     lengthOnDisk = QStringLiteral("120");
   } else if (fault == QStringLiteral("immutable")) {
-    settings_->writeDefaultsFile(earlier);
+    env_->settings.writeDefaultsFile(earlier);
     QProcess chattr;
     chattr.start(QStringLiteral("chattr"), {QStringLiteral("+i"), path});
     if (!chattr.waitForFinished() || chattr.exitStatus() != QProcess::NormalExit || chattr.exitCode() != 0) {
       QSKIP("this file system or user cannot make a file immutable (chattr +i)");
     }
   } else {
-    const QString target = settings_->folder() + QStringLiteral("/target");
+    const QString target = env_->settings.folder() + QStringLiteral("/target");
     if (fault == QStringLiteral("fifo")) {
       QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
     } else {
@@ -345,8 +330,8 @@ void StoreFaultsTest::failedSaveLosesNothing() {
 }
 
 void StoreFaultsTest::saveOverFileSizeLimitFailsAndTheProgramRuns() {
-  settings_->writeDefaultsFile(earlier);
-  const QByteArray before = stateOf(settings_->defaultsFile());
+  env_->settings.writeDefaultsFile(earlier);
+  const QByteArray before = stateOf(env_->settings.defaultsFile());
   // A child under a limit smaller than the new file, with the signal such a
   // write raises as it stands by default: ending the process. The program
   // itself has to set it aside.
@@ -358,7 +343,7 @@ void StoreFaultsTest::saveOverFileSizeLimitFailsAndTheProgramRuns() {
     limit.rlim_cur = 40;
     setrlimit(RLIMIT_FSIZE, &limit);
     Calculator calculator;
-    saveFails(calculator, settings_->defaultsFile(), QStringLiteral("90"));
+    saveFails(calculator, env_->settings.defaultsFile(), QStringLiteral("90"));
     _exit(QTest::currentTestFailed() ? 1 : 0);
   }
   QVERIFY(child > 0);
@@ -366,17 +351,17 @@ void StoreFaultsTest::saveOverFileSizeLimitFailsAndTheProgramRuns() {
   QCOMPARE(waitpid(child, &status, 0), child);
   QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("ended by signal %1").arg(WTERMSIG(status))));
   QCOMPARE(WEXITSTATUS(status), 0);
-  QCOMPARE(stateOf(settings_->defaultsFile()), before);
+  QCOMPARE(stateOf(env_->settings.defaultsFile()), before);
 }
 
 void StoreFaultsTest::restoreAfterFailedSaveShowsTheDiskAndWritesNothing() {
   // The save fails while the folder cannot be made; then it can, and another
   // copy of the program stores newer values there.
-  const QString blocker = settings_->folder() + QStringLiteral("/config");
+  const QString blocker = env_->settings.folder() + QStringLiteral("/config");
   QFile file(blocker);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.close();
-  settings_->pointAt(blocker);
+  env_->settings.pointAt(blocker);
   const QString path = blocker + QStringLiteral("/TovikBit/TovikBit.conf");
   Calculator calculator;
   saveFails(calculator, path, QStringLiteral("120"));
@@ -392,7 +377,7 @@ void StoreFaultsTest::restoreAfterFailedSaveShowsTheDiskAndWritesNothing() {
   const QByteArray before = stateOf(path);
   const QDateTime modified = QFileInfo(path).lastModified();
 
-  QTest::mouseClick(control(calculator, "cmdRestore"), Qt::LeftButton);
+  click(control(calculator.window(), "cmdRestore"));
   QCOMPARE(textOf(calculator, "txtLength"), QStringLiteral("75"));
   QCOMPARE(textOf(calculator, "txtVideoSize"), QStringLiteral("500"));
   QCOMPARE(stateOf(path), before);
@@ -401,5 +386,5 @@ void StoreFaultsTest::restoreAfterFailedSaveShowsTheDiskAndWritesNothing() {
            QStringList(QStringLiteral("TovikBit.conf")));
 }
 
-QTEST_MAIN(StoreFaultsTest)
+TOVIK_TEST_MAIN(StoreFaultsTest)
 #include "storefaults_test.moc"
