@@ -101,7 +101,18 @@ QStringList randomTexts(int count) {
   return texts;
 }
 
+// A message box shown with these buttons and icon, and answered.
+struct BoxAnswer {
+  MessageBoxes::Buttons buttons;
+  MessageBoxes::Icon icon;
+  std::optional<QMessageBox::StandardButton> press; // none: the box is closed
+  MessageBoxes::Answer answer;
+  QMessageBox::Icon shownIcon;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(BoxAnswer)
 
 class PlatformTest : public QObject {
   Q_OBJECT
@@ -206,37 +217,36 @@ void PlatformTest::handWrittenFileRead_data() {
   QTest::addColumn<QString>("length"); // the text read, or "<none>" for the built-in default
   const QString none = QStringLiteral("<none>");
   QTest::newRow("plain") << QByteArray("[Default]\nLength=90\n") << QStringLiteral("90");
-  QTest::newRow("blanks around the key and value")
-      << QByteArray("[ Default ]\n  Length  =  90  \n") << QStringLiteral("90");
-  QTest::newRow("typed value kept as text")
+  QTest::newRow("blanks-around") << QByteArray("[ Default ]\n  Length  =  90  \n") << QStringLiteral("90");
+  QTest::newRow("typed-value-as-text")
       << QByteArray("[Default]\nLength=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1\\0)\n")
       << QString::fromUtf16(u"@Variant(\0\0\0\x7f\0\0\0\x01\0)", 19);
-  QTest::newRow("nested typed value kept as text")
+  QTest::newRow("nested-typed-value-as-text")
       << QByteArray("[Default]\nLength=@Variant(@Variant(@Variant(x)))\n")
       << QStringLiteral("@Variant(@Variant(@Variant(x)))");
-  QTest::newRow("a list is the text with its commas")
-      << QByteArray("[Default]\nLength=1 , 5,\"6\"\n") << QStringLiteral("1,5,6");
-  QTest::newRow("comment after the value")
+  QTest::newRow("list-with-commas") << QByteArray("[Default]\nLength=1 , 5,\"6\"\n")
+                                    << QStringLiteral("1,5,6");
+  QTest::newRow("comment-after-value")
       << QByteArray("[Default]\nLength=90 ; ninety\n") << QStringLiteral("90");
-  QTest::newRow("comments, a line without =, other groups, BOM, CRLF")
+  QTest::newRow("comments-strays-bom-crlf")
       << QByteArray("\xEF\xBB\xBF# mine\r\n; also mine\r\n[Other]\r\nstray line\r\nLength=5\r\n[Default]\r\n"
                     "Length=90\r\nnoise\r\n")
       << QStringLiteral("90");
-  QTest::newRow("the last of duplicated keys")
-      << QByteArray("[Default]\nLength=1\nLength=2\n[Default]\nLength=3\n") << QStringLiteral("3");
-  QTest::newRow("the group beats a path outside groups")
-      << QByteArray("[Default]\nLength=1\n[General]\nDefault\\Length=2\n") << QStringLiteral("1");
-  QTest::newRow("a path outside groups") << QByteArray("Default\\Length=2\n") << QStringLiteral("2");
+  QTest::newRow("last-duplicate") << QByteArray("[Default]\nLength=1\nLength=2\n[Default]\nLength=3\n")
+                                  << QStringLiteral("3");
+  QTest::newRow("group-beats-path") << QByteArray("[Default]\nLength=1\n[General]\nDefault\\Length=2\n")
+                                    << QStringLiteral("1");
+  QTest::newRow("path-outside-groups") << QByteArray("Default\\Length=2\n") << QStringLiteral("2");
   QTest::newRow("escapes") << QByteArray("[Default]\nLength=\"a\\tb\\x41\\101\\\"\"\n")
                            << QStringLiteral("a\tbAA\"");
-  QTest::newRow("a quote left open") << QByteArray("[Default]\nLength=\"90\nSize=7\n")
-                                     << QStringLiteral("90\nSize=7\n");
-  QTest::newRow("another group only") << QByteArray("[Defaults]\nLength=90\n") << none;
-  QTest::newRow("case matters") << QByteArray("[default]\nlength=90\n") << none;
-  QTest::newRow("invalid UTF-8") << QByteArray("[Default]\nLength=9\xff\xc3\n")
-                                 << QStringLiteral("9\uFFFD\uFFFD");
-  QTest::newRow("no group header") << QByteArray("Length=90\n") << none;
-  QTest::newRow("binary junk") << QByteArray("\x00\xff[Default\nLength\n=\n@Variant(\x01)\n", 32) << none;
+  QTest::newRow("quote-left-open") << QByteArray("[Default]\nLength=\"90\nSize=7\n")
+                                   << QStringLiteral("90\nSize=7\n");
+  QTest::newRow("other-group-only") << QByteArray("[Defaults]\nLength=90\n") << none;
+  QTest::newRow("case-matters") << QByteArray("[default]\nlength=90\n") << none;
+  QTest::newRow("invalid-utf8") << QByteArray("[Default]\nLength=9\xff\xc3\n")
+                                << QStringLiteral("9\uFFFD\uFFFD");
+  QTest::newRow("no-group-header") << QByteArray("Length=90\n") << none;
+  QTest::newRow("binary-junk") << QByteArray("\x00\xff[Default\nLength\n=\n@Variant(\x01)\n", 32) << none;
 }
 
 void PlatformTest::handWrittenFileRead() {
@@ -303,8 +313,8 @@ void PlatformTest::saveThroughLinkWritesItsFile() {
 
 void PlatformTest::brokenLockNeverHangs_data() {
   QTest::addColumn<bool>("folder");
-  QTest::newRow("a folder where the lock goes") << true;
-  QTest::newRow("a lock whose owner died") << false;
+  QTest::newRow("folder-at-lock") << true;
+  QTest::newRow("owner-died") << false;
 }
 
 void PlatformTest::brokenLockNeverHangs() {
@@ -396,66 +406,57 @@ void PlatformTest::twoCopiesSavingLeaveOneWholeSet() {
 }
 
 void PlatformTest::messageBoxAnswers_data() {
-  QTest::addColumn<int>("buttons");
-  QTest::addColumn<int>("icon");
-  QTest::addColumn<int>("press"); // a standard button, or 0 to close the box
-  QTest::addColumn<int>("answer");
-  QTest::addColumn<int>("shownIcon");
+  QTest::addColumn<BoxAnswer>("row");
   using B = MessageBoxes::Buttons;
   using I = MessageBoxes::Icon;
   using A = MessageBoxes::Answer;
-  auto row = [](const char* name, B buttons, I icon, int press, A answer, QMessageBox::Icon shown) {
-    QTest::newRow(name) << static_cast<int>(buttons) << static_cast<int>(icon) << press
-                        << static_cast<int>(answer) << static_cast<int>(shown);
-  };
-  row("question answered Yes", B::YesNo, I::Question, QMessageBox::Yes, A::Yes, QMessageBox::Question);
-  row("question answered No", B::YesNo, I::Question, QMessageBox::No, A::No, QMessageBox::Question);
-  row("question closed", B::YesNo, I::Question, 0, A::No, QMessageBox::Question);
-  row("information", B::Ok, I::Information, QMessageBox::Ok, A::Ok, QMessageBox::Information);
-  row("exclamation closed", B::Ok, I::Exclamation, 0, A::Ok, QMessageBox::Warning);
+  QTest::newRow("question-yes") << BoxAnswer{B::YesNo, I::Question, QMessageBox::Yes, A::Yes,
+                                             QMessageBox::Question};
+  QTest::newRow("question-no") << BoxAnswer{B::YesNo, I::Question, QMessageBox::No, A::No,
+                                            QMessageBox::Question};
+  QTest::newRow("question-closed") << BoxAnswer{B::YesNo, I::Question, std::nullopt, A::No,
+                                                QMessageBox::Question};
+  QTest::newRow("information") << BoxAnswer{B::Ok, I::Information, QMessageBox::Ok, A::Ok,
+                                            QMessageBox::Information};
+  QTest::newRow("exclamation-closed")
+      << BoxAnswer{B::Ok, I::Exclamation, std::nullopt, A::Ok, QMessageBox::Warning};
 }
 
 void PlatformTest::messageBoxAnswers() {
-  QFETCH(int, buttons);
-  QFETCH(int, icon);
-  QFETCH(int, press);
-  QFETCH(int, answer);
-  QFETCH(int, shownIcon);
+  QFETCH(BoxAnswer, row);
   QWidget window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   tovik::QtMessageBoxes boxes(&window, QStringLiteral("TovikBit"));
 
-  const auto yesNo = static_cast<MessageBoxes::Buttons>(buttons) == MessageBoxes::Buttons::YesNo;
+  const bool yesNo = row.buttons == MessageBoxes::Buttons::YesNo;
   env_->guard.expect([&](QWidget& dialog) {
     auto* box = qobject_cast<QMessageBox*>(&dialog);
     QVERIFY(box != nullptr);
     QCOMPARE(box->windowTitle(), QStringLiteral("TovikBit"));
     QCOMPARE(box->text(), QStringLiteral("Save the current values as default?"));
-    QCOMPARE(static_cast<int>(box->icon()), shownIcon);
+    QCOMPARE(box->icon(), row.shownIcon);
     QCOMPARE(box->standardButtons(),
              yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(box->parentWidget(), &window);
     QVERIFY(box->isModal());
-    if (press == 0) {
-      box->close();
+    if (row.press) {
+      tovik::testing::press(dialog, *row.press);
     } else {
-      tovik::testing::press(dialog, static_cast<QMessageBox::StandardButton>(press));
+      box->close();
     }
   });
-  const MessageBoxes::Answer got =
-      boxes.show("Save the current values as default?", static_cast<MessageBoxes::Buttons>(buttons),
-                 static_cast<MessageBoxes::Icon>(icon));
-  QCOMPARE(static_cast<int>(got), answer);
+  const MessageBoxes::Answer got = boxes.show("Save the current values as default?", row.buttons, row.icon);
+  QCOMPARE(got, row.answer);
 }
 
 void PlatformTest::launcherHandsTheAddressToTheDesktop_data() {
   QTest::addColumn<QString>("address");
   QTest::addColumn<bool>("opened");
-  QTest::newRow("the product's page") << QStringLiteral("https://tovikbit.example/index.html") << true;
+  QTest::newRow("product-page") << QStringLiteral("https://tovikbit.example/index.html") << true;
   // Characters a shell would act on travel as part of the address.
-  QTest::newRow("shell characters") << QStringLiteral("https://tovikbit.example/a;b&c$(d)") << true;
-  QTest::newRow("no address") << QString() << false;
+  QTest::newRow("shell-characters") << QStringLiteral("https://tovikbit.example/a;b&c$(d)") << true;
+  QTest::newRow("no-address") << QString() << false;
 }
 
 void PlatformTest::launcherHandsTheAddressToTheDesktop() {

@@ -74,6 +74,18 @@ QStringList namesUnder(const QString& folder) {
   return names;
 }
 
+// What stands where the defaults file goes when the program starts.
+enum class AtTheFile { Text, Huge, Fifo, Folder, Socket, LinkToDevice, LinkToNothing };
+
+struct HostileFile {
+  AtTheFile kind;
+  QByteArray content; // of a text file
+  QString length;     // the length box after start; empty when any
+};
+
+// Why the defaults file cannot be written.
+enum class SaveFault { FullDisk, FolderIsAFile, ImmutableFile, LinkToFifo, LinkToFolder };
+
 // A small tmpfs mounted over a folder for as long as it lives.
 class SmallDisk {
 public:
@@ -113,6 +125,9 @@ private:
 
 } // namespace
 
+Q_DECLARE_METATYPE(HostileFile)
+Q_DECLARE_METATYPE(SaveFault)
+
 class StoreFaultsTest : public QObject {
   Q_OBJECT
 
@@ -148,58 +163,56 @@ void StoreFaultsTest::cleanup() {
 }
 
 void StoreFaultsTest::hostileFileStartsSoundly_data() {
-  QTest::addColumn<QString>("kind"); // "file", or what else stands at the file's place
-  QTest::addColumn<QByteArray>("content");
-  QTest::addColumn<QString>("length"); // the length box after start; empty when any
-  const QString file = QStringLiteral("file");
-  QTest::newRow("a crafted typed value")
-      << file
-      << QByteArray("[Default]\nLength=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff\\0\\0\\0\\x7f)\nSize=@Rect("
-                    "1 2 3 4)\n")
-      << text(u"@Variant(\0\0\0\t\xff\xff\xff\xff\0\0\0\x7f)");
-  QTest::newRow("deep nesting") << file
-                                << "[Default]\nLength=" + QByteArray("@Variant(").repeated(20000) +
-                                       QByteArray(")").repeated(20000) + "\n"
-                                << QString();
-  QTest::newRow("a huge value") << file << "[Default]\nLength=" + QByteArray(900000, '9') + "\n" << QString();
-  QTest::newRow("letters and out-of-range numbers")
-      << file << QByteArray("[Default]\nLength=abc\nSize=1e999\nAudio=7\nAudioBit=-99999999\nVidSize=-0\n")
-      << QStringLiteral("abc");
-  QTest::newRow("odd bytes") << file << bytes("\xEF\xBB\xBF\x00\xff\r[Default]\rLength=\x01\x80 9\r")
-                             << QString();
-  QTest::newRow("hand-edited layout")
-      << file
-      << QByteArray("# mine\r\n[Other]\r\nstray\r\n[Default]\r\nLength = 90 ; minutes\r\nLength=80\r\n")
-      << QStringLiteral("80");
-  QTest::newRow("a quote left open") << file << QByteArray("[Default]\nLength=\"90\nSize=1\n") << QString();
-  QTest::newRow("larger than is read") << QStringLiteral("huge") << QByteArray() << QStringLiteral("120");
-  QTest::newRow("a FIFO") << QStringLiteral("fifo") << QByteArray() << QStringLiteral("120");
-  QTest::newRow("a folder") << QStringLiteral("folder") << QByteArray() << QStringLiteral("120");
-  QTest::newRow("a socket") << QStringLiteral("socket") << QByteArray() << QStringLiteral("120");
-  QTest::newRow("a link to a device") << QStringLiteral("device") << QByteArray() << QStringLiteral("120");
-  QTest::newRow("a link to nothing") << QStringLiteral("dangling") << QByteArray() << QStringLiteral("120");
+  QTest::addColumn<HostileFile>("row");
+  const auto file = [](const QByteArray& content, const QString& length = {}) {
+    return HostileFile{AtTheFile::Text, content, length};
+  };
+  const auto instead = [](AtTheFile what) { return HostileFile{what, {}, QStringLiteral("120")}; };
+  QTest::newRow("crafted-typed-value") << file(
+      "[Default]\nLength=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff\\0\\0\\0\\x7f)\nSize=@Rect(1 2 3 4)\n",
+      text(u"@Variant(\0\0\0\t\xff\xff\xff\xff\0\0\0\x7f)"));
+  QTest::newRow("deep-nesting") << file("[Default]\nLength=" + QByteArray("@Variant(").repeated(20000) +
+                                        QByteArray(")").repeated(20000) + "\n");
+  QTest::newRow("huge-value") << file("[Default]\nLength=" + QByteArray(900000, '9') + "\n");
+  QTest::newRow("letters-out-of-range") << file(
+      "[Default]\nLength=abc\nSize=1e999\nAudio=7\nAudioBit=-99999999\nVidSize=-0\n", QStringLiteral("abc"));
+  QTest::newRow("odd-bytes") << file(bytes("\xEF\xBB\xBF\x00\xff\r[Default]\rLength=\x01\x80 9\r"));
+  QTest::newRow("hand-edited-layout")
+      << file("# mine\r\n[Other]\r\nstray\r\n[Default]\r\nLength = 90 ; minutes\r\nLength=80\r\n",
+              QStringLiteral("80"));
+  QTest::newRow("quote-left-open") << file("[Default]\nLength=\"90\nSize=1\n");
+  QTest::newRow("larger-than-read") << instead(AtTheFile::Huge);
+  QTest::newRow("fifo") << instead(AtTheFile::Fifo);
+  QTest::newRow("folder") << instead(AtTheFile::Folder);
+  QTest::newRow("socket") << instead(AtTheFile::Socket);
+  QTest::newRow("link-to-device") << instead(AtTheFile::LinkToDevice);
+  QTest::newRow("link-to-nothing") << instead(AtTheFile::LinkToNothing);
 }
 
 void StoreFaultsTest::hostileFileStartsSoundly() {
-  QFETCH(QString, kind);
-  QFETCH(QByteArray, content);
-  QFETCH(QString, length);
+  QFETCH(HostileFile, row);
   const QString path = env_->settings.defaultsFile();
   const QByteArray name = QFile::encodeName(path);
   QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-  if (kind == QStringLiteral("file")) {
-    env_->settings.writeDefaultsFile(content);
-  } else if (kind == QStringLiteral("huge")) {
+  switch (row.kind) {
+  case AtTheFile::Text:
+    env_->settings.writeDefaultsFile(row.content);
+    break;
+  case AtTheFile::Huge: {
     // Sparse: two gigabytes that take no room.
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[Default]\nLength=90\n");
     QVERIFY(file.resize(qint64(2) << 30));
-  } else if (kind == QStringLiteral("fifo")) {
+    break;
+  }
+  case AtTheFile::Fifo:
     QCOMPARE(::mkfifo(name.constData(), 0600), 0);
-  } else if (kind == QStringLiteral("folder")) {
+    break;
+  case AtTheFile::Folder:
     QVERIFY(QDir().mkpath(path));
-  } else if (kind == QStringLiteral("socket")) {
+    break;
+  case AtTheFile::Socket: {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -207,10 +220,14 @@ void StoreFaultsTest::hostileFileStartsSoundly() {
     std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
     QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
-  } else if (kind == QStringLiteral("device")) {
+    break;
+  }
+  case AtTheFile::LinkToDevice:
     QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-  } else {
+    break;
+  case AtTheFile::LinkToNothing:
     QVERIFY(QFile::link(env_->settings.folder() + QStringLiteral("/nowhere"), path));
+    break;
   }
 
   QElapsedTimer timer;
@@ -229,8 +246,8 @@ void StoreFaultsTest::hostileFileStartsSoundly() {
                (signs && !detail.trimmed().isEmpty()),
            qPrintable(result + QStringLiteral(" / ") + detail));
   QVERIFY2(signs != detail.isEmpty(), qPrintable(detail));
-  if (!length.isEmpty()) {
-    QCOMPARE(textOf(calculator, "txtLength"), length);
+  if (!row.length.isEmpty()) {
+    QCOMPARE(textOf(calculator, "txtLength"), row.length);
   }
 }
 
@@ -265,20 +282,20 @@ void StoreFaultsTest::saveFails(Calculator& calculator, const QString& path, con
 }
 
 void StoreFaultsTest::failedSaveLosesNothing_data() {
-  QTest::addColumn<QString>("fault");
-  QTest::newRow("a full disk") << QStringLiteral("full");
+  QTest::addColumn<SaveFault>("fault");
+  QTest::newRow("full-disk") << SaveFault::FullDisk;
   // Tests run as root, whom file permissions do not stop.
-  QTest::newRow("a folder on the way is a file") << QStringLiteral("blocked");
-  QTest::newRow("an immutable file") << QStringLiteral("immutable");
-  QTest::newRow("a link to a FIFO") << QStringLiteral("fifo");
-  QTest::newRow("a link to a folder") << QStringLiteral("folder");
+  QTest::newRow("folder-is-a-file") << SaveFault::FolderIsAFile;
+  QTest::newRow("immutable-file") << SaveFault::ImmutableFile;
+  QTest::newRow("link-to-fifo") << SaveFault::LinkToFifo;
+  QTest::newRow("link-to-folder") << SaveFault::LinkToFolder;
 }
 
 void StoreFaultsTest::failedSaveLosesNothing() {
-  QFETCH(QString, fault);
+  QFETCH(SaveFault, fault);
   QString path = env_->settings.defaultsFile();
   QString lengthOnDisk = QStringLiteral("90");
-  if (fault == QStringLiteral("full")) {
+  if (fault == SaveFault::FullDisk) {
     if (geteuid() != 0) {
       QSKIP("mounting a small tmpfs needs root; run the tests as root (CI does) for the full-disk case");
     }
@@ -289,7 +306,7 @@ void StoreFaultsTest::failedSaveLosesNothing() {
     }
     env_->settings.writeDefaultsFile(earlier);
     disk_->fill();
-  } else if (fault == QStringLiteral("blocked")) {
+  } else if (fault == SaveFault::FolderIsAFile) {
     const QString blocker = env_->settings.folder() + QStringLiteral("/afile");
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -297,7 +314,7 @@ void StoreFaultsTest::failedSaveLosesNothing() {
     env_->settings.pointAt(blocker + QStringLiteral("/sub"));
     path = blocker + QStringLiteral("/sub/TovikBit/TovikBit.conf");
     lengthOnDisk = QStringLiteral("120");
-  } else if (fault == QStringLiteral("immutable")) {
+  } else if (fault == SaveFault::ImmutableFile) {
     env_->settings.writeDefaultsFile(earlier);
     QProcess chattr;
     chattr.start(QStringLiteral("chattr"), {QStringLiteral("+i"), path});
@@ -306,7 +323,7 @@ void StoreFaultsTest::failedSaveLosesNothing() {
     }
   } else {
     const QString target = env_->settings.folder() + QStringLiteral("/target");
-    if (fault == QStringLiteral("fifo")) {
+    if (fault == SaveFault::LinkToFifo) {
       QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
     } else {
       QVERIFY(QDir().mkpath(target));
@@ -324,7 +341,7 @@ void StoreFaultsTest::failedSaveLosesNothing() {
     Calculator restarted;
     QCOMPARE(textOf(restarted, "txtLength"), lengthOnDisk);
   }
-  if (fault == QStringLiteral("immutable")) {
+  if (fault == SaveFault::ImmutableFile) {
     QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
   }
 }
