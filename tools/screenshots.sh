@@ -19,4 +19,4 @@ cmake --build "$build" --target ui_screenshots
 mkdir -p "$out"
 # 96 dots per inch: the window's layout is in twips, 15 to a pixel at 96 dpi.
 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -dpi 96" \
-  env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 "$build/tests/ui/ui_screenshots" "$out"
+  env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 "$build/tools/screenshots/ui_screenshots" "$out"

@@ -8,6 +8,7 @@
 #include "platform/qt/qtsettingsstore.h"
 
 #include "qttesting.h"
+#include "testmain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,8 +30,7 @@
 
 using tovik::MessageBoxes;
 using tovik::QtSettingsStore;
-using tovik::testing::ModalGuard;
-using tovik::testing::TemporarySettings;
+using tovik::testing::TestEnvironment;
 
 namespace {
 
@@ -101,7 +101,18 @@ QStringList randomTexts(int count) {
   return texts;
 }
 
+// A message box shown with these buttons and icon, and answered.
+struct BoxAnswer {
+  MessageBoxes::Buttons buttons;
+  MessageBoxes::Icon icon;
+  std::optional<QMessageBox::StandardButton> press; // none: the box is closed
+  MessageBoxes::Answer answer;
+  QMessageBox::Icon shownIcon;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(BoxAnswer)
 
 class PlatformTest : public QObject {
   Q_OBJECT
@@ -133,8 +144,7 @@ private:
   // A file QSettings writes, with the five keys holding the five texts.
   QByteArray writtenByQSettings(const QStringList& texts);
 
-  std::unique_ptr<TemporarySettings> settings_;
-  std::unique_ptr<ModalGuard> guard_;
+  std::optional<TestEnvironment> env_;
   int files_ = 0;
 };
 
@@ -146,19 +156,16 @@ void PlatformTest::initTestCase() {
 }
 
 void PlatformTest::init() {
-  settings_ = std::make_unique<TemporarySettings>();
-  guard_ = std::make_unique<ModalGuard>();
+  env_.emplace();
 }
 
 void PlatformTest::cleanup() {
-  QCOMPARE(guard_->unanswered(), std::size_t{0});
-  guard_.reset();
-  settings_.reset();
+  env_.reset();
 }
 
 QByteArray PlatformTest::writtenByQSettings(const QStringList& texts) {
   // A new name each time: QSettings keeps what it read of a file.
-  const QString path = settings_->folder() + QStringLiteral("/qsettings%1.conf").arg(++files_);
+  const QString path = env_->settings.folder() + QStringLiteral("/qsettings%1.conf").arg(++files_);
   {
     QSettings settings(path, QSettings::IniFormat);
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -179,7 +186,7 @@ void PlatformTest::textsReadAndWrittenAsQSettingsDid() {
     const QByteArray fromQSettings = writtenByQSettings(five);
 
     // What QSettings wrote reads back as the same texts.
-    settings_->writeDefaultsFile(fromQSettings);
+    env_->settings.writeDefaultsFile(fromQSettings);
     QtSettingsStore store(organisation);
     for (std::size_t i = 0; i < keys.size(); ++i) {
       QCOMPARE(store.read(application, section, keys[i], "none"), five.at(qsizetype(i)).toStdString());
@@ -187,14 +194,14 @@ void PlatformTest::textsReadAndWrittenAsQSettingsDid() {
 
     // The store writes the very same file, which a fresh store and QSettings
     // both read back as the texts.
-    QVERIFY(QFile::remove(settings_->defaultsFile()));
+    QVERIFY(QFile::remove(env_->settings.defaultsFile()));
     for (std::size_t i = 0; i < keys.size(); ++i) {
       store.write(application, section, keys[i], five.at(qsizetype(i)).toStdString());
     }
     QVERIFY(store.commit());
-    QCOMPARE(contentOf(settings_->defaultsFile()), fromQSettings);
-    const QString copy = settings_->folder() + QStringLiteral("/copy%1.conf").arg(++files_);
-    QVERIFY(QFile::copy(settings_->defaultsFile(), copy));
+    QCOMPARE(contentOf(env_->settings.defaultsFile()), fromQSettings);
+    const QString copy = env_->settings.folder() + QStringLiteral("/copy%1.conf").arg(++files_);
+    QVERIFY(QFile::copy(env_->settings.defaultsFile(), copy));
     const QSettings qsettings(copy, QSettings::IniFormat);
     QtSettingsStore fresh(organisation);
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -210,43 +217,42 @@ void PlatformTest::handWrittenFileRead_data() {
   QTest::addColumn<QString>("length"); // the text read, or "<none>" for the built-in default
   const QString none = QStringLiteral("<none>");
   QTest::newRow("plain") << QByteArray("[Default]\nLength=90\n") << QStringLiteral("90");
-  QTest::newRow("blanks around the key and value")
-      << QByteArray("[ Default ]\n  Length  =  90  \n") << QStringLiteral("90");
-  QTest::newRow("typed value kept as text")
+  QTest::newRow("blanks-around") << QByteArray("[ Default ]\n  Length  =  90  \n") << QStringLiteral("90");
+  QTest::newRow("typed-value-as-text")
       << QByteArray("[Default]\nLength=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1\\0)\n")
       << QString::fromUtf16(u"@Variant(\0\0\0\x7f\0\0\0\x01\0)", 19);
-  QTest::newRow("nested typed value kept as text")
+  QTest::newRow("nested-typed-value-as-text")
       << QByteArray("[Default]\nLength=@Variant(@Variant(@Variant(x)))\n")
       << QStringLiteral("@Variant(@Variant(@Variant(x)))");
-  QTest::newRow("a list is the text with its commas")
-      << QByteArray("[Default]\nLength=1 , 5,\"6\"\n") << QStringLiteral("1,5,6");
-  QTest::newRow("comment after the value")
+  QTest::newRow("list-with-commas") << QByteArray("[Default]\nLength=1 , 5,\"6\"\n")
+                                    << QStringLiteral("1,5,6");
+  QTest::newRow("comment-after-value")
       << QByteArray("[Default]\nLength=90 ; ninety\n") << QStringLiteral("90");
-  QTest::newRow("comments, a line without =, other groups, BOM, CRLF")
+  QTest::newRow("comments-strays-bom-crlf")
       << QByteArray("\xEF\xBB\xBF# mine\r\n; also mine\r\n[Other]\r\nstray line\r\nLength=5\r\n[Default]\r\n"
                     "Length=90\r\nnoise\r\n")
       << QStringLiteral("90");
-  QTest::newRow("the last of duplicated keys")
-      << QByteArray("[Default]\nLength=1\nLength=2\n[Default]\nLength=3\n") << QStringLiteral("3");
-  QTest::newRow("the group beats a path outside groups")
-      << QByteArray("[Default]\nLength=1\n[General]\nDefault\\Length=2\n") << QStringLiteral("1");
-  QTest::newRow("a path outside groups") << QByteArray("Default\\Length=2\n") << QStringLiteral("2");
+  QTest::newRow("last-duplicate") << QByteArray("[Default]\nLength=1\nLength=2\n[Default]\nLength=3\n")
+                                  << QStringLiteral("3");
+  QTest::newRow("group-beats-path") << QByteArray("[Default]\nLength=1\n[General]\nDefault\\Length=2\n")
+                                    << QStringLiteral("1");
+  QTest::newRow("path-outside-groups") << QByteArray("Default\\Length=2\n") << QStringLiteral("2");
   QTest::newRow("escapes") << QByteArray("[Default]\nLength=\"a\\tb\\x41\\101\\\"\"\n")
                            << QStringLiteral("a\tbAA\"");
-  QTest::newRow("a quote left open") << QByteArray("[Default]\nLength=\"90\nSize=7\n")
-                                     << QStringLiteral("90\nSize=7\n");
-  QTest::newRow("another group only") << QByteArray("[Defaults]\nLength=90\n") << none;
-  QTest::newRow("case matters") << QByteArray("[default]\nlength=90\n") << none;
-  QTest::newRow("invalid UTF-8") << QByteArray("[Default]\nLength=9\xff\xc3\n")
-                                 << QStringLiteral("9\uFFFD\uFFFD");
-  QTest::newRow("no group header") << QByteArray("Length=90\n") << none;
-  QTest::newRow("binary junk") << QByteArray("\x00\xff[Default\nLength\n=\n@Variant(\x01)\n", 32) << none;
+  QTest::newRow("quote-left-open") << QByteArray("[Default]\nLength=\"90\nSize=7\n")
+                                   << QStringLiteral("90\nSize=7\n");
+  QTest::newRow("other-group-only") << QByteArray("[Defaults]\nLength=90\n") << none;
+  QTest::newRow("case-matters") << QByteArray("[default]\nlength=90\n") << none;
+  QTest::newRow("invalid-utf8") << QByteArray("[Default]\nLength=9\xff\xc3\n")
+                                << QStringLiteral("9\uFFFD\uFFFD");
+  QTest::newRow("no-group-header") << QByteArray("Length=90\n") << none;
+  QTest::newRow("binary-junk") << QByteArray("\x00\xff[Default\nLength\n=\n@Variant(\x01)\n", 32) << none;
 }
 
 void PlatformTest::handWrittenFileRead() {
   QFETCH(QByteArray, file);
   QFETCH(QString, length);
-  settings_->writeDefaultsFile(file);
+  env_->settings.writeDefaultsFile(file);
   QtSettingsStore store(organisation);
   QCOMPARE(QString::fromStdString(store.read(application, section, "Length", "<none>")), length);
 }
@@ -255,16 +261,16 @@ void PlatformTest::readingNeverWrites() {
   // No folder is made for a store never saved.
   QtSettingsStore store(organisation);
   QCOMPARE(store.read(application, section, "Length", "120"), std::string("120"));
-  QCOMPARE(QDir(settings_->folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+  QCOMPARE(QDir(env_->settings.folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 
   // Nothing is cached: each read sees the file as it is now, and leaves it be.
-  settings_->writeDefaultsFile("[Default]\nLength=90\n");
+  env_->settings.writeDefaultsFile("[Default]\nLength=90\n");
   QCOMPARE(store.read(application, section, "Length", "120"), std::string("90"));
-  settings_->writeDefaultsFile("[Default]\nLength=80\n");
-  const QDateTime modified = QFileInfo(settings_->defaultsFile()).lastModified();
+  env_->settings.writeDefaultsFile("[Default]\nLength=80\n");
+  const QDateTime modified = QFileInfo(env_->settings.defaultsFile()).lastModified();
   QCOMPARE(store.read(application, section, "Length", "120"), std::string("80"));
-  QCOMPARE(QFileInfo(settings_->defaultsFile()).lastModified(), modified);
-  QCOMPARE(QDir(settings_->folder() + QStringLiteral("/TovikBit"))
+  QCOMPARE(QFileInfo(env_->settings.defaultsFile()).lastModified(), modified);
+  QCOMPARE(QDir(env_->settings.folder() + QStringLiteral("/TovikBit"))
                .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
            QStringList(QStringLiteral("TovikBit.conf")));
 }
@@ -272,14 +278,14 @@ void PlatformTest::readingNeverWrites() {
 void PlatformTest::saveKeepsWhatAPersonAdded() {
   // A byte-order mark, a comment on top and a stray line in another group
   // made QSettings report a save that it did write as failed.
-  settings_->writeDefaultsFile(
+  env_->settings.writeDefaultsFile(
       "\xEF\xBB\xBF# my settings\n[Other]\nstray\nx=1\n\n[Default]\n; lengths in minutes\n"
       "Length=90\nMine=keep\nSize=1\nSize=2\n");
   QtSettingsStore store(organisation);
   store.write(application, section, "Length", "45");
   store.write(application, section, "Size", "700");
   QVERIFY(store.commit());
-  QCOMPARE(contentOf(settings_->defaultsFile()),
+  QCOMPARE(contentOf(env_->settings.defaultsFile()),
            QByteArray("\xEF\xBB\xBF# my settings\n[Other]\nstray\nx=1\n\n[Default]\nLength=45\nSize=700\n"
                       "; lengths in minutes\nMine=keep\n"));
   // Pending writes are gone after a commit.
@@ -288,32 +294,32 @@ void PlatformTest::saveKeepsWhatAPersonAdded() {
 
 void PlatformTest::saveThroughLinkWritesItsFile() {
   // As dotfile managers keep it: the folder's file is a link into another.
-  const QString kept = settings_->folder() + QStringLiteral("/dotfiles/TovikBit.conf");
+  const QString kept = env_->settings.folder() + QStringLiteral("/dotfiles/TovikBit.conf");
   QVERIFY(QDir().mkpath(QFileInfo(kept).path()));
   QFile file(kept);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write("[Default]\nLength=90\n");
   file.close();
-  QVERIFY(QDir().mkpath(settings_->folder() + QStringLiteral("/TovikBit")));
-  QVERIFY(QFile::link(kept, settings_->defaultsFile()));
+  QVERIFY(QDir().mkpath(env_->settings.folder() + QStringLiteral("/TovikBit")));
+  QVERIFY(QFile::link(kept, env_->settings.defaultsFile()));
 
   QtSettingsStore store(organisation);
   QCOMPARE(store.read(application, section, "Length", "120"), std::string("90"));
   store.write(application, section, "Length", "45");
   QVERIFY(store.commit());
-  QVERIFY(QFileInfo(settings_->defaultsFile()).isSymLink());
+  QVERIFY(QFileInfo(env_->settings.defaultsFile()).isSymLink());
   QCOMPARE(contentOf(kept), QByteArray("[Default]\nLength=45\n"));
 }
 
 void PlatformTest::brokenLockNeverHangs_data() {
   QTest::addColumn<bool>("folder");
-  QTest::newRow("a folder where the lock goes") << true;
-  QTest::newRow("a lock whose owner died") << false;
+  QTest::newRow("folder-at-lock") << true;
+  QTest::newRow("owner-died") << false;
 }
 
 void PlatformTest::brokenLockNeverHangs() {
   QFETCH(bool, folder);
-  const QString lock = settings_->defaultsFile() + QStringLiteral(".lock");
+  const QString lock = env_->settings.defaultsFile() + QStringLiteral(".lock");
   QVERIFY(QDir().mkpath(folder ? lock : QFileInfo(lock).path()));
   if (!folder) {
     // A child that has exited holds no lock: its number names no process.
@@ -381,7 +387,7 @@ void PlatformTest::twoCopiesSavingLeaveOneWholeSet() {
     }
     // One look at the file, as a store reading the five keys does them one
     // by one.
-    const std::string file = contentOf(settings_->defaultsFile()).toStdString();
+    const std::string file = contentOf(env_->settings.defaultsFile()).toStdString();
     std::array<std::string, 5> seen;
     for (std::size_t i = 0; i < keys.size(); ++i) {
       seen[i] = tovik::ini::find(file, section, keys[i]).value_or("none");
@@ -400,66 +406,57 @@ void PlatformTest::twoCopiesSavingLeaveOneWholeSet() {
 }
 
 void PlatformTest::messageBoxAnswers_data() {
-  QTest::addColumn<int>("buttons");
-  QTest::addColumn<int>("icon");
-  QTest::addColumn<int>("press"); // a standard button, or 0 to close the box
-  QTest::addColumn<int>("answer");
-  QTest::addColumn<int>("shownIcon");
+  QTest::addColumn<BoxAnswer>("row");
   using B = MessageBoxes::Buttons;
   using I = MessageBoxes::Icon;
   using A = MessageBoxes::Answer;
-  auto row = [](const char* name, B buttons, I icon, int press, A answer, QMessageBox::Icon shown) {
-    QTest::newRow(name) << static_cast<int>(buttons) << static_cast<int>(icon) << press
-                        << static_cast<int>(answer) << static_cast<int>(shown);
-  };
-  row("question answered Yes", B::YesNo, I::Question, QMessageBox::Yes, A::Yes, QMessageBox::Question);
-  row("question answered No", B::YesNo, I::Question, QMessageBox::No, A::No, QMessageBox::Question);
-  row("question closed", B::YesNo, I::Question, 0, A::No, QMessageBox::Question);
-  row("information", B::Ok, I::Information, QMessageBox::Ok, A::Ok, QMessageBox::Information);
-  row("exclamation closed", B::Ok, I::Exclamation, 0, A::Ok, QMessageBox::Warning);
+  QTest::newRow("question-yes") << BoxAnswer{B::YesNo, I::Question, QMessageBox::Yes, A::Yes,
+                                             QMessageBox::Question};
+  QTest::newRow("question-no") << BoxAnswer{B::YesNo, I::Question, QMessageBox::No, A::No,
+                                            QMessageBox::Question};
+  QTest::newRow("question-closed") << BoxAnswer{B::YesNo, I::Question, std::nullopt, A::No,
+                                                QMessageBox::Question};
+  QTest::newRow("information") << BoxAnswer{B::Ok, I::Information, QMessageBox::Ok, A::Ok,
+                                            QMessageBox::Information};
+  QTest::newRow("exclamation-closed")
+      << BoxAnswer{B::Ok, I::Exclamation, std::nullopt, A::Ok, QMessageBox::Warning};
 }
 
 void PlatformTest::messageBoxAnswers() {
-  QFETCH(int, buttons);
-  QFETCH(int, icon);
-  QFETCH(int, press);
-  QFETCH(int, answer);
-  QFETCH(int, shownIcon);
+  QFETCH(BoxAnswer, row);
   QWidget window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   tovik::QtMessageBoxes boxes(&window, QStringLiteral("TovikBit"));
 
-  const auto yesNo = static_cast<MessageBoxes::Buttons>(buttons) == MessageBoxes::Buttons::YesNo;
-  guard_->expect([&](QWidget& dialog) {
+  const bool yesNo = row.buttons == MessageBoxes::Buttons::YesNo;
+  env_->guard.expect([&](QWidget& dialog) {
     auto* box = qobject_cast<QMessageBox*>(&dialog);
     QVERIFY(box != nullptr);
     QCOMPARE(box->windowTitle(), QStringLiteral("TovikBit"));
     QCOMPARE(box->text(), QStringLiteral("Save the current values as default?"));
-    QCOMPARE(static_cast<int>(box->icon()), shownIcon);
+    QCOMPARE(box->icon(), row.shownIcon);
     QCOMPARE(box->standardButtons(),
              yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(box->parentWidget(), &window);
     QVERIFY(box->isModal());
-    if (press == 0) {
-      box->close();
+    if (row.press) {
+      tovik::testing::press(dialog, *row.press);
     } else {
-      tovik::testing::press(dialog, static_cast<QMessageBox::StandardButton>(press));
+      box->close();
     }
   });
-  const MessageBoxes::Answer got =
-      boxes.show("Save the current values as default?", static_cast<MessageBoxes::Buttons>(buttons),
-                 static_cast<MessageBoxes::Icon>(icon));
-  QCOMPARE(static_cast<int>(got), answer);
+  const MessageBoxes::Answer got = boxes.show("Save the current values as default?", row.buttons, row.icon);
+  QCOMPARE(got, row.answer);
 }
 
 void PlatformTest::launcherHandsTheAddressToTheDesktop_data() {
   QTest::addColumn<QString>("address");
   QTest::addColumn<bool>("opened");
-  QTest::newRow("the product's page") << QStringLiteral("https://tovikbit.example/index.html") << true;
+  QTest::newRow("product-page") << QStringLiteral("https://tovikbit.example/index.html") << true;
   // Characters a shell would act on travel as part of the address.
-  QTest::newRow("shell characters") << QStringLiteral("https://tovikbit.example/a;b&c$(d)") << true;
-  QTest::newRow("no address") << QString() << false;
+  QTest::newRow("shell-characters") << QStringLiteral("https://tovikbit.example/a;b&c$(d)") << true;
+  QTest::newRow("no-address") << QString() << false;
 }
 
 void PlatformTest::launcherHandsTheAddressToTheDesktop() {
@@ -472,12 +469,12 @@ void PlatformTest::launcherHandsTheAddressToTheDesktop() {
 }
 
 int main(int argc, char* argv[]) {
+  const tovik::testing::QuietEnvironment quiet;
   // Never the user's own settings: the per-user folder is a fresh one.
-  const QTemporaryDir configHome;
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+  const tovik::testing::TemporarySettings userSettings;
   QApplication app(argc, argv);
   PlatformTest test;
-  return QTest::qExec(&test, argc, argv);
+  return tovik::testing::runTests(test, argc, argv);
 }
 
 #include "platform_test.moc"

@@ -5,7 +5,9 @@
 // folder; real message boxes answered through their buttons.
 #include "app/calculator.h"
 
+#include "driving.h"
 #include "qttesting.h"
+#include "testmain.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -27,12 +29,10 @@
 
 #include <csignal>
 #include <cstring>
-#include <memory>
 #include <optional>
 
 using tovik::app::Calculator;
-using tovik::testing::ModalGuard;
-using tovik::testing::TemporarySettings;
+using namespace tovik::testing;
 
 namespace {
 
@@ -47,16 +47,8 @@ template <std::size_t N> QString text(const char16_t (&units)[N]) {
   return QString::fromUtf16(units, N - 1);
 }
 
-template <class W = QWidget> W* control(Calculator& calculator, const char* name) {
-  W* const found = calculator.window().findChild<W*>(QString::fromLatin1(name));
-  if (found == nullptr) {
-    qFatal("the window has no %s", name);
-  }
-  return found;
-}
-
 QString textOf(Calculator& calculator, const char* name) {
-  return control<QLineEdit>(calculator, name)->text();
+  return control<QLineEdit>(calculator.window(), name)->text();
 }
 
 // What is at a path, told without opening anything but a regular file.
@@ -81,6 +73,18 @@ QStringList namesUnder(const QString& folder) {
   names.sort();
   return names;
 }
+
+// What stands where the defaults file goes when the program starts.
+enum class AtTheFile { Text, Huge, Fifo, Folder, Socket, LinkToDevice, LinkToNothing };
+
+struct HostileFile {
+  AtTheFile kind;
+  QByteArray content; // of a text file
+  QString length;     // the length box after start; empty when any
+};
+
+// Why the defaults file cannot be written.
+enum class SaveFault { FullDisk, FolderIsAFile, ImmutableFile, LinkToFifo, LinkToFolder };
 
 // A small tmpfs mounted over a folder for as long as it lives.
 class SmallDisk {
@@ -121,6 +125,9 @@ private:
 
 } // namespace
 
+Q_DECLARE_METATYPE(HostileFile)
+Q_DECLARE_METATYPE(SaveFault)
+
 class StoreFaultsTest : public QObject {
   Q_OBJECT
 
@@ -141,76 +148,71 @@ private:
   // Restore showing the length on disk.
   void saveFails(Calculator& calculator, const QString& path, const QString& lengthOnDisk);
 
-  std::unique_ptr<TemporarySettings> settings_;
-  std::unique_ptr<ModalGuard> guard_;
+  std::optional<TestEnvironment> env_;
   std::optional<SmallDisk> disk_;
 };
 
 void StoreFaultsTest::init() {
-  settings_ = std::make_unique<TemporarySettings>();
-  guard_ = std::make_unique<ModalGuard>();
+  env_.emplace();
 }
 
+// The small disk goes before the folder it is mounted in.
 void StoreFaultsTest::cleanup() {
-  QCOMPARE(guard_->unanswered(), std::size_t{0});
-  guard_.reset();
   disk_.reset();
-  settings_.reset();
+  env_.reset();
 }
 
 void StoreFaultsTest::hostileFileStartsSoundly_data() {
-  QTest::addColumn<QString>("kind"); // "file", or what else stands at the file's place
-  QTest::addColumn<QByteArray>("content");
-  QTest::addColumn<QString>("length"); // the length box after start; empty when any
-  const QString file = QStringLiteral("file");
-  QTest::newRow("a crafted typed value")
-      << file
-      << QByteArray("[Default]\nLength=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff\\0\\0\\0\\x7f)\nSize=@Rect("
-                    "1 2 3 4)\n")
-      << text(u"@Variant(\0\0\0\t\xff\xff\xff\xff\0\0\0\x7f)");
-  QTest::newRow("deep nesting") << file
-                                << "[Default]\nLength=" + QByteArray("@Variant(").repeated(20000) +
-                                       QByteArray(")").repeated(20000) + "\n"
-                                << QString();
-  QTest::newRow("a huge value") << file << "[Default]\nLength=" + QByteArray(900000, '9') + "\n" << QString();
-  QTest::newRow("letters and out-of-range numbers")
-      << file << QByteArray("[Default]\nLength=abc\nSize=1e999\nAudio=7\nAudioBit=-99999999\nVidSize=-0\n")
-      << QStringLiteral("abc");
-  QTest::newRow("odd bytes") << file << bytes("\xEF\xBB\xBF\x00\xff\r[Default]\rLength=\x01\x80 9\r")
-                             << QString();
-  QTest::newRow("hand-edited layout")
-      << file
-      << QByteArray("# mine\r\n[Other]\r\nstray\r\n[Default]\r\nLength = 90 ; minutes\r\nLength=80\r\n")
-      << QStringLiteral("80");
-  QTest::newRow("a quote left open") << file << QByteArray("[Default]\nLength=\"90\nSize=1\n") << QString();
-  QTest::newRow("larger than is read") << QStringLiteral("huge") << QByteArray() << QStringLiteral("120");
-  QTest::newRow("a FIFO") << QStringLiteral("fifo") << QByteArray() << QStringLiteral("120");
-  QTest::newRow("a folder") << QStringLiteral("folder") << QByteArray() << QStringLiteral("120");
-  QTest::newRow("a socket") << QStringLiteral("socket") << QByteArray() << QStringLiteral("120");
-  QTest::newRow("a link to a device") << QStringLiteral("device") << QByteArray() << QStringLiteral("120");
-  QTest::newRow("a link to nothing") << QStringLiteral("dangling") << QByteArray() << QStringLiteral("120");
+  QTest::addColumn<HostileFile>("row");
+  const auto file = [](const QByteArray& content, const QString& length = {}) {
+    return HostileFile{AtTheFile::Text, content, length};
+  };
+  const auto instead = [](AtTheFile what) { return HostileFile{what, {}, QStringLiteral("120")}; };
+  QTest::newRow("crafted-typed-value") << file(
+      "[Default]\nLength=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff\\0\\0\\0\\x7f)\nSize=@Rect(1 2 3 4)\n",
+      text(u"@Variant(\0\0\0\t\xff\xff\xff\xff\0\0\0\x7f)"));
+  QTest::newRow("deep-nesting") << file("[Default]\nLength=" + QByteArray("@Variant(").repeated(20000) +
+                                        QByteArray(")").repeated(20000) + "\n");
+  QTest::newRow("huge-value") << file("[Default]\nLength=" + QByteArray(900000, '9') + "\n");
+  QTest::newRow("letters-out-of-range") << file(
+      "[Default]\nLength=abc\nSize=1e999\nAudio=7\nAudioBit=-99999999\nVidSize=-0\n", QStringLiteral("abc"));
+  QTest::newRow("odd-bytes") << file(bytes("\xEF\xBB\xBF\x00\xff\r[Default]\rLength=\x01\x80 9\r"));
+  QTest::newRow("hand-edited-layout")
+      << file("# mine\r\n[Other]\r\nstray\r\n[Default]\r\nLength = 90 ; minutes\r\nLength=80\r\n",
+              QStringLiteral("80"));
+  QTest::newRow("quote-left-open") << file("[Default]\nLength=\"90\nSize=1\n");
+  QTest::newRow("larger-than-read") << instead(AtTheFile::Huge);
+  QTest::newRow("fifo") << instead(AtTheFile::Fifo);
+  QTest::newRow("folder") << instead(AtTheFile::Folder);
+  QTest::newRow("socket") << instead(AtTheFile::Socket);
+  QTest::newRow("link-to-device") << instead(AtTheFile::LinkToDevice);
+  QTest::newRow("link-to-nothing") << instead(AtTheFile::LinkToNothing);
 }
 
 void StoreFaultsTest::hostileFileStartsSoundly() {
-  QFETCH(QString, kind);
-  QFETCH(QByteArray, content);
-  QFETCH(QString, length);
-  const QString path = settings_->defaultsFile();
+  QFETCH(HostileFile, row);
+  const QString path = env_->settings.defaultsFile();
   const QByteArray name = QFile::encodeName(path);
   QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-  if (kind == QStringLiteral("file")) {
-    settings_->writeDefaultsFile(content);
-  } else if (kind == QStringLiteral("huge")) {
+  switch (row.kind) {
+  case AtTheFile::Text:
+    env_->settings.writeDefaultsFile(row.content);
+    break;
+  case AtTheFile::Huge: {
     // Sparse: two gigabytes that take no room.
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[Default]\nLength=90\n");
     QVERIFY(file.resize(qint64(2) << 30));
-  } else if (kind == QStringLiteral("fifo")) {
+    break;
+  }
+  case AtTheFile::Fifo:
     QCOMPARE(::mkfifo(name.constData(), 0600), 0);
-  } else if (kind == QStringLiteral("folder")) {
+    break;
+  case AtTheFile::Folder:
     QVERIFY(QDir().mkpath(path));
-  } else if (kind == QStringLiteral("socket")) {
+    break;
+  case AtTheFile::Socket: {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -218,82 +220,82 @@ void StoreFaultsTest::hostileFileStartsSoundly() {
     std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
     QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
-  } else if (kind == QStringLiteral("device")) {
+    break;
+  }
+  case AtTheFile::LinkToDevice:
     QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-  } else {
-    QVERIFY(QFile::link(settings_->folder() + QStringLiteral("/nowhere"), path));
+    break;
+  case AtTheFile::LinkToNothing:
+    QVERIFY(QFile::link(env_->settings.folder() + QStringLiteral("/nowhere"), path));
+    break;
   }
 
   QElapsedTimer timer;
   timer.start();
   Calculator calculator;
-  calculator.window().show();
-  QVERIFY(QTest::qWaitForWindowActive(&calculator.window()));
+  QVERIFY(showAndWait(calculator.window()));
   QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
 
   // A whole number in the result box, or the warning signs with a line
   // telling what is wrong.
   const QString result = textOf(calculator, "txtVidRate");
-  const bool signs =
-      control(calculator, "imgWarn")->isVisible() && control(calculator, "imgWarn2")->isVisible();
-  const QString detail = control<QLabel>(calculator, "lblDetail")->text();
+  const bool signs = control(calculator.window(), "imgWarn")->isVisible() &&
+                     control(calculator.window(), "imgWarn2")->isVisible();
+  const QString detail = control<QLabel>(calculator.window(), "lblDetail")->text();
   QVERIFY2(QRegularExpression(QStringLiteral("^-?[0-9]+$")).match(result).hasMatch() ||
                (signs && !detail.trimmed().isEmpty()),
            qPrintable(result + QStringLiteral(" / ") + detail));
   QVERIFY2(signs != detail.isEmpty(), qPrintable(detail));
-  if (!length.isEmpty()) {
-    QCOMPARE(textOf(calculator, "txtLength"), length);
+  if (!row.length.isEmpty()) {
+    QCOMPARE(textOf(calculator, "txtLength"), row.length);
   }
 }
 
 void StoreFaultsTest::saveFails(Calculator& calculator, const QString& path, const QString& lengthOnDisk) {
   const QByteArray before = stateOf(path);
-  const QStringList names = namesUnder(settings_->folder());
+  const QStringList names = namesUnder(env_->settings.folder());
 
-  calculator.window().show();
-  QVERIFY(QTest::qWaitForWindowActive(&calculator.window()));
-  auto* const length = control<QLineEdit>(calculator, "txtLength");
-  QTest::mouseClick(length, Qt::LeftButton);
-  length->selectAll();
-  QTest::keyClicks(length, QStringLiteral("45"));
+  QVERIFY(showAndWait(calculator.window()));
+  auto* const length = control<QLineEdit>(calculator.window(), "txtLength");
+  typeInto(length, QStringLiteral("45"));
   QTest::keyClick(length, Qt::Key_Tab);
 
   QString failure;
-  guard_->expect([](QWidget& dialog) { tovik::testing::press(dialog, QMessageBox::Yes); });
-  guard_->expect([&failure](QWidget& dialog) {
+  env_->guard.expect([](QWidget& dialog) { press(dialog, QMessageBox::Yes); });
+  env_->guard.expect([&failure](QWidget& dialog) {
     auto* const box = qobject_cast<QMessageBox*>(&dialog);
     QVERIFY(box != nullptr && box->icon() == QMessageBox::Warning);
     failure = box->text();
-    tovik::testing::press(dialog, QMessageBox::Ok);
+    press(dialog, QMessageBox::Ok);
   });
-  QTest::mouseClick(control(calculator, "cmdDefault"), Qt::LeftButton);
-  QCOMPARE(guard_->unanswered(), std::size_t{0});
+  click(control(calculator.window(), "cmdDefault"));
+  QCOMPARE(env_->guard.unanswered(), std::size_t{0});
   QVERIFY2(failure.startsWith(QStringLiteral("The defaults could not be saved to ") + path),
            qPrintable(failure));
 
   QCOMPARE(stateOf(path), before);
-  QCOMPARE(namesUnder(settings_->folder()), names);
+  QCOMPARE(namesUnder(env_->settings.folder()), names);
   QVERIFY(calculator.window().isVisible());
-  QTest::mouseClick(control(calculator, "cmdRestore"), Qt::LeftButton);
+  click(control(calculator.window(), "cmdRestore"));
   QCOMPARE(length->text(), lengthOnDisk);
   QCOMPARE(stateOf(path), before);
 }
 
 void StoreFaultsTest::failedSaveLosesNothing_data() {
-  QTest::addColumn<QString>("fault");
-  QTest::newRow("a full disk") << QStringLiteral("full");
+  QTest::addColumn<SaveFault>("fault");
+  QTest::newRow("full-disk") << SaveFault::FullDisk;
   // Tests run as root, whom file permissions do not stop.
-  QTest::newRow("a folder on the way is a file") << QStringLiteral("blocked");
-  QTest::newRow("an immutable file") << QStringLiteral("immutable");
-  QTest::newRow("a link to a FIFO") << QStringLiteral("fifo");
-  QTest::newRow("a link to a folder") << QStringLiteral("folder");
+  QTest::newRow("folder-is-a-file") << SaveFault::FolderIsAFile;
+  QTest::newRow("immutable-file") << SaveFault::ImmutableFile;
+  QTest::newRow("link-to-fifo") << SaveFault::LinkToFifo;
+  QTest::newRow("link-to-folder") << SaveFault::LinkToFolder;
 }
 
 void StoreFaultsTest::failedSaveLosesNothing() {
-  QFETCH(QString, fault);
-  QString path = settings_->defaultsFile();
+  QFETCH(SaveFault, fault);
+  QString path = env_->settings.defaultsFile();
   QString lengthOnDisk = QStringLiteral("90");
-  if (fault == QStringLiteral("full")) {
+  if (fault == SaveFault::FullDisk) {
     if (geteuid() != 0) {
       QSKIP("mounting a small tmpfs needs root; run the tests as root (CI does) for the full-disk case");
     }
@@ -302,26 +304,26 @@ void StoreFaultsTest::failedSaveLosesNothing() {
     if (!disk_->mounted()) {
       QSKIP(qPrintable(QStringLiteral("no tmpfs could be mounted here: ") + disk_->error()));
     }
-    settings_->writeDefaultsFile(earlier);
+    env_->settings.writeDefaultsFile(earlier);
     disk_->fill();
-  } else if (fault == QStringLiteral("blocked")) {
-    const QString blocker = settings_->folder() + QStringLiteral("/afile");
+  } else if (fault == SaveFault::FolderIsAFile) {
+    const QString blocker = env_->settings.folder() + QStringLiteral("/afile");
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    settings_->pointAt(blocker + QStringLiteral("/sub"));
+    env_->settings.pointAt(blocker + QStringLiteral("/sub"));
     path = blocker + QStringLiteral("/sub/TovikBit/TovikBit.conf");
     lengthOnDisk = QStringLiteral("120");
-  } else if (fault == QStringLiteral("immutable")) {
-    settings_->writeDefaultsFile(earlier);
+  } else if (fault == SaveFault::ImmutableFile) {
+    env_->settings.writeDefaultsFile(earlier);
     QProcess chattr;
     chattr.start(QStringLiteral("chattr"), {QStringLiteral("+i"), path});
     if (!chattr.waitForFinished() || chattr.exitStatus() != QProcess::NormalExit || chattr.exitCode() != 0) {
       QSKIP("this file system or user cannot make a file immutable (chattr +i)");
     }
   } else {
-    const QString target = settings_->folder() + QStringLiteral("/target");
-    if (fault == QStringLiteral("fifo")) {
+    const QString target = env_->settings.folder() + QStringLiteral("/target");
+    if (fault == SaveFault::LinkToFifo) {
       QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
     } else {
       QVERIFY(QDir().mkpath(target));
@@ -339,14 +341,14 @@ void StoreFaultsTest::failedSaveLosesNothing() {
     Calculator restarted;
     QCOMPARE(textOf(restarted, "txtLength"), lengthOnDisk);
   }
-  if (fault == QStringLiteral("immutable")) {
+  if (fault == SaveFault::ImmutableFile) {
     QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
   }
 }
 
 void StoreFaultsTest::saveOverFileSizeLimitFailsAndTheProgramRuns() {
-  settings_->writeDefaultsFile(earlier);
-  const QByteArray before = stateOf(settings_->defaultsFile());
+  env_->settings.writeDefaultsFile(earlier);
+  const QByteArray before = stateOf(env_->settings.defaultsFile());
   // A child under a limit smaller than the new file, with the signal such a
   // write raises as it stands by default: ending the process. The program
   // itself has to set it aside.
@@ -358,7 +360,7 @@ void StoreFaultsTest::saveOverFileSizeLimitFailsAndTheProgramRuns() {
     limit.rlim_cur = 40;
     setrlimit(RLIMIT_FSIZE, &limit);
     Calculator calculator;
-    saveFails(calculator, settings_->defaultsFile(), QStringLiteral("90"));
+    saveFails(calculator, env_->settings.defaultsFile(), QStringLiteral("90"));
     _exit(QTest::currentTestFailed() ? 1 : 0);
   }
   QVERIFY(child > 0);
@@ -366,17 +368,17 @@ void StoreFaultsTest::saveOverFileSizeLimitFailsAndTheProgramRuns() {
   QCOMPARE(waitpid(child, &status, 0), child);
   QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("ended by signal %1").arg(WTERMSIG(status))));
   QCOMPARE(WEXITSTATUS(status), 0);
-  QCOMPARE(stateOf(settings_->defaultsFile()), before);
+  QCOMPARE(stateOf(env_->settings.defaultsFile()), before);
 }
 
 void StoreFaultsTest::restoreAfterFailedSaveShowsTheDiskAndWritesNothing() {
   // The save fails while the folder cannot be made; then it can, and another
   // copy of the program stores newer values there.
-  const QString blocker = settings_->folder() + QStringLiteral("/config");
+  const QString blocker = env_->settings.folder() + QStringLiteral("/config");
   QFile file(blocker);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.close();
-  settings_->pointAt(blocker);
+  env_->settings.pointAt(blocker);
   const QString path = blocker + QStringLiteral("/TovikBit/TovikBit.conf");
   Calculator calculator;
   saveFails(calculator, path, QStringLiteral("120"));
@@ -392,7 +394,7 @@ void StoreFaultsTest::restoreAfterFailedSaveShowsTheDiskAndWritesNothing() {
   const QByteArray before = stateOf(path);
   const QDateTime modified = QFileInfo(path).lastModified();
 
-  QTest::mouseClick(control(calculator, "cmdRestore"), Qt::LeftButton);
+  click(control(calculator.window(), "cmdRestore"));
   QCOMPARE(textOf(calculator, "txtLength"), QStringLiteral("75"));
   QCOMPARE(textOf(calculator, "txtVideoSize"), QStringLiteral("500"));
   QCOMPARE(stateOf(path), before);
@@ -401,5 +403,5 @@ void StoreFaultsTest::restoreAfterFailedSaveShowsTheDiskAndWritesNothing() {
            QStringList(QStringLiteral("TovikBit.conf")));
 }
 
-QTEST_MAIN(StoreFaultsTest)
+TOVIK_TEST_MAIN(StoreFaultsTest)
 #include "storefaults_test.moc"

@@ -3,7 +3,9 @@
 // the launcher caught by a URL handler instead of a browser.
 #include "app/calculator.h"
 
+#include "driving.h"
 #include "qttesting.h"
+#include "testmain.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -17,32 +19,12 @@
 #include <QSettings>
 #include <QTest>
 
-#include <memory>
+#include <optional>
 
 using tovik::app::Calculator;
-using tovik::testing::ModalGuard;
-using tovik::testing::TemporarySettings;
+using namespace tovik::testing;
 
 namespace {
-
-template <class W = QWidget> W* control(Calculator& calculator, const char* name) {
-  W* const found = calculator.window().findChild<W*>(QString::fromLatin1(name));
-  if (found == nullptr) {
-    qFatal("the window has no %s", name);
-  }
-  return found;
-}
-
-bool showAndWait(Calculator& calculator) {
-  calculator.window().show();
-  return QTest::qWaitForWindowActive(&calculator.window());
-}
-
-void typeInto(QLineEdit* box, const QString& text) {
-  QTest::mouseClick(box, Qt::LeftButton);
-  box->selectAll();
-  QTest::keyClicks(box, text);
-}
 
 // Expects a message box: checks its title, icon and text, and presses a button.
 ModalGuard::Handler answer(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButton button) {
@@ -52,7 +34,7 @@ ModalGuard::Handler answer(QMessageBox::Icon icon, const QString& text, QMessage
     QCOMPARE(box->windowTitle(), QStringLiteral("TovikBit"));
     QCOMPARE(box->icon(), icon);
     QVERIFY2(box->text().startsWith(text), qPrintable(box->text()));
-    tovik::testing::press(dialog, button);
+    press(dialog, button);
   };
 }
 
@@ -62,8 +44,8 @@ class CalculatorTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void init();
-  void cleanup();
+  void init() { env_.emplace(); }
+  void cleanup() { env_.reset(); }
 
   void startsLoadedInAFixedWindow();
   void savedValuesComeBackAfterRestart();
@@ -72,20 +54,8 @@ private slots:
   void webAddressIsALinkForAssistiveTechnology();
 
 private:
-  std::unique_ptr<TemporarySettings> settings_;
-  std::unique_ptr<ModalGuard> guard_;
+  std::optional<TestEnvironment> env_;
 };
-
-void CalculatorTest::init() {
-  settings_ = std::make_unique<TemporarySettings>();
-  guard_ = std::make_unique<ModalGuard>();
-}
-
-void CalculatorTest::cleanup() {
-  QCOMPARE(guard_->unanswered(), std::size_t{0});
-  guard_.reset();
-  settings_.reset();
-}
 
 void CalculatorTest::startsLoadedInAFixedWindow() {
   Calculator calculator;
@@ -93,98 +63,98 @@ void CalculatorTest::startsLoadedInAFixedWindow() {
   // Loaded before it is first shown.
   QVERIFY(!window.isVisible());
   QCOMPARE(window.windowTitle(), QStringLiteral("Halvern - Pellomar v4.0.1"));
-  QCOMPARE(control<QLineEdit>(calculator, "txtVidRate")->text(), QStringLiteral("664"));
-  QCOMPARE(control<QComboBox>(calculator, "cboAudio")->count(), 10);
+  QCOMPARE(control<QLineEdit>(calculator.window(), "txtVidRate")->text(), QStringLiteral("664"));
+  QCOMPARE(control<QComboBox>(calculator.window(), "cboAudio")->count(), 10);
   QVERIFY(!window.windowIcon().isNull());
 
-  QVERIFY(showAndWait(calculator));
+  QVERIFY(showAndWait(calculator.window()));
   QCOMPARE(window.size(), QSize(442, 322));
   QCOMPARE(window.minimumSize(), window.maximumSize());
   QVERIFY(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
   QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
   // Both warning signs show the same picture once a problem is shown.
-  auto* length = control<QLineEdit>(calculator, "txtLength");
+  auto* length = control<QLineEdit>(calculator.window(), "txtLength");
   typeInto(length, QStringLiteral("0"));
   QTest::keyClick(length, Qt::Key_Return);
   for (const char* sign : {"imgWarn", "imgWarn2"}) {
-    QVERIFY(control<QLabel>(calculator, sign)->isVisible());
-    QCOMPARE(control<QLabel>(calculator, sign)->pixmap().size(), QSize(32, 32));
+    QVERIFY(control<QLabel>(calculator.window(), sign)->isVisible());
+    QCOMPARE(control<QLabel>(calculator.window(), sign)->pixmap().size(), QSize(32, 32));
   }
 }
 
 void CalculatorTest::savedValuesComeBackAfterRestart() {
   {
     Calculator calculator;
-    QVERIFY(showAndWait(calculator));
-    typeInto(control<QLineEdit>(calculator, "txtLength"), QStringLiteral("90"));
-    QTest::mouseClick(control(calculator, "chkAudio"), Qt::LeftButton);
-    guard_->expect(answer(QMessageBox::Question, QStringLiteral("Save the current values as default?"),
-                          QMessageBox::Yes));
-    guard_->expect(
+    QVERIFY(showAndWait(calculator.window()));
+    typeInto(control<QLineEdit>(calculator.window(), "txtLength"), QStringLiteral("90"));
+    click(control(calculator.window(), "chkAudio"));
+    env_->guard.expect(answer(QMessageBox::Question, QStringLiteral("Save the current values as default?"),
+                              QMessageBox::Yes));
+    env_->guard.expect(
         answer(QMessageBox::Information, QStringLiteral("Current values saved as default"), QMessageBox::Ok));
-    QTest::mouseClick(control(calculator, "cmdDefault"), Qt::LeftButton);
-    QCOMPARE(guard_->unanswered(), std::size_t{0});
+    click(control(calculator.window(), "cmdDefault"));
+    QCOMPARE(env_->guard.unanswered(), std::size_t{0});
   }
   // On disk: a copy of the file, which no QSettings of this process has cached.
-  const QString copy = settings_->folder() + QStringLiteral("/copy.conf");
-  QVERIFY(QFile::copy(settings_->defaultsFile(), copy));
+  const QString copy = env_->settings.folder() + QStringLiteral("/copy.conf");
+  QVERIFY(QFile::copy(env_->settings.defaultsFile(), copy));
   const QSettings file(copy, QSettings::IniFormat);
   QCOMPARE(file.value(QStringLiteral("Default/Length")).toString(), QStringLiteral("90"));
   QCOMPARE(file.value(QStringLiteral("Default/Audio")).toString(), QStringLiteral("0"));
 
   Calculator restarted;
-  QVERIFY(showAndWait(restarted));
-  QCOMPARE(control<QLineEdit>(restarted, "txtLength")->text(), QStringLiteral("90"));
-  QCOMPARE(control<QCheckBox>(restarted, "chkAudio")->checkState(), Qt::Unchecked);
-  QVERIFY(!control(restarted, "cboAudio")->isEnabled());
-  QCOMPARE(control<QLineEdit>(restarted, "txtVidRate")->text(), QStringLiteral("970"));
+  QVERIFY(showAndWait(restarted.window()));
+  QCOMPARE(control<QLineEdit>(restarted.window(), "txtLength")->text(), QStringLiteral("90"));
+  QCOMPARE(control<QCheckBox>(restarted.window(), "chkAudio")->checkState(), Qt::Unchecked);
+  QVERIFY(!control(restarted.window(), "cboAudio")->isEnabled());
+  QCOMPARE(control<QLineEdit>(restarted.window(), "txtVidRate")->text(), QStringLiteral("970"));
 }
 
 void CalculatorTest::failedSaveIsReportedAndLosesNothing() {
   // Tests run as root, whom file permissions do not stop: a file where a
   // folder should be does.
-  const QString blocker = QDir(settings_->folder()).filePath(QStringLiteral("afile"));
+  const QString blocker = QDir(env_->settings.folder()).filePath(QStringLiteral("afile"));
   QFile file(blocker);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.close();
-  settings_->pointAt(blocker + QStringLiteral("/sub"));
+  env_->settings.pointAt(blocker + QStringLiteral("/sub"));
 
   Calculator calculator;
-  QVERIFY(showAndWait(calculator));
-  auto* const length = control<QLineEdit>(calculator, "txtLength");
+  QVERIFY(showAndWait(calculator.window()));
+  auto* const length = control<QLineEdit>(calculator.window(), "txtLength");
   typeInto(length, QStringLiteral("90"));
   QTest::keyClick(length, Qt::Key_Tab);
-  guard_->expect(
+  env_->guard.expect(
       answer(QMessageBox::Question, QStringLiteral("Save the current values as default?"), QMessageBox::Yes));
-  guard_->expect(answer(QMessageBox::Warning,
-                        QStringLiteral("The defaults could not be saved to ") + blocker +
-                            QStringLiteral("/sub/TovikBit/TovikBit.conf"),
-                        QMessageBox::Ok));
-  QTest::mouseClick(control(calculator, "cmdDefault"), Qt::LeftButton);
-  QCOMPARE(guard_->unanswered(), std::size_t{0});
+  env_->guard.expect(answer(QMessageBox::Warning,
+                            QStringLiteral("The defaults could not be saved to ") + blocker +
+                                QStringLiteral("/sub/TovikBit/TovikBit.conf"),
+                            QMessageBox::Ok));
+  click(control(calculator.window(), "cmdDefault"));
+  QCOMPARE(env_->guard.unanswered(), std::size_t{0});
 
   // What was never saved does not come back.
-  QTest::mouseClick(control(calculator, "cmdRestore"), Qt::LeftButton);
+  click(control(calculator.window(), "cmdRestore"));
   QCOMPARE(length->text(), QStringLiteral("120"));
   QVERIFY(QFileInfo(blocker).isFile());
 }
 
 void CalculatorTest::webAddressOpensTheProductPage() {
-  const tovik::testing::UrlCatcher browser(QStringLiteral("https"));
+  const UrlCatcher browser(QStringLiteral("https"));
   Calculator calculator;
-  QVERIFY(showAndWait(calculator));
-  QTest::mouseClick(control(calculator, "lblWebSite"), Qt::LeftButton);
+  QVERIFY(showAndWait(calculator.window()));
+  click(control(calculator.window(), "lblWebSite"));
   QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://tovikbit.example/index.html"))});
 }
 
 // A screen reader sees the address as a link and opens the page through its
 // action, once; the Tab key passes it by, and the help key opens it too.
 void CalculatorTest::webAddressIsALinkForAssistiveTechnology() {
-  const tovik::testing::UrlCatcher browser(QStringLiteral("https"));
+  const UrlCatcher browser(QStringLiteral("https"));
   Calculator calculator;
-  QVERIFY(showAndWait(calculator));
-  auto* const address = control<QLabel>(calculator, "lblWebSite");
+  QVERIFY(showAndWait(calculator.window()));
+  auto* const address = control<QLabel>(calculator.window(), "lblWebSite");
   QCOMPARE(address->focusPolicy(), Qt::NoFocus);
 
   QAccessibleInterface* const link = QAccessible::queryAccessibleInterface(address);
@@ -203,12 +173,12 @@ void CalculatorTest::webAddressIsALinkForAssistiveTechnology() {
   const QKeySequence help(QKeySequence::HelpContents);
   QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
            QStringList{help.toString(QKeySequence::NativeText)});
-  auto* const length = control<QLineEdit>(calculator, "txtLength");
+  auto* const length = control<QLineEdit>(calculator.window(), "txtLength");
   QVERIFY(length->hasFocus());
   QTest::keySequence(length, help);
   QCOMPARE(browser.opened, (QList<QUrl>{page, page}));
   QCOMPARE(length->text(), QStringLiteral("120"));
 }
 
-QTEST_MAIN(CalculatorTest)
+TOVIK_TEST_MAIN(CalculatorTest)
 #include "calculator_test.moc"

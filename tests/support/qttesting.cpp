@@ -85,6 +85,14 @@ void TemporarySettings::writeDefaultsFile(const QByteArray& content) const {
   QCOMPARE(file.write(content), content.size());
 }
 
+TestEnvironment::~TestEnvironment() {
+  // A test that failed on the way may well have stopped before its dialogs.
+  if (guard.unanswered() != 0 && !QTest::currentTestFailed()) {
+    QTest::qFail(qPrintable(QStringLiteral("%1 expected dialog(s) never opened").arg(guard.unanswered())),
+                 __FILE__, __LINE__);
+  }
+}
+
 QPalette darkPalette() {
   const QColor face(0x35, 0x35, 0x35);
   QPalette palette(face);

@@ -1,30 +1,24 @@
 // Saves pictures of the real calculator window in its three typical states,
 // video mode, audio mode and an invalid input, and in video mode under a dark
-// palette. Driven through the window's
-// own widgets, as a person would; run by tools/screenshots.sh under Xvfb.
+// palette. Driven through the window's own widgets, as a person would, with
+// the tests' hands; run by tools/screenshots.sh under Xvfb.
 // Usage: ui_screenshots FOLDER
 #include "app/calculator.h"
 
+#include "driving.h"
 #include "qttesting.h"
+#include "testmain.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QLineEdit>
 #include <QPixmap>
-#include <QRadioButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
 #include <cstdio>
 
 namespace {
-
-template <class W> W* control(QWidget& window, const char* name) {
-  return window.findChild<W*>(QString::fromLatin1(name));
-}
 
 bool save(QWidget& window, const QString& path) {
   QApplication::processEvents();
@@ -45,6 +39,7 @@ bool save(QWidget& window, const QString& path) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+  const tovik::testing::QuietEnvironment quiet;
   QApplication app(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: ui_screenshots FOLDER\n");
@@ -52,8 +47,7 @@ int main(int argc, char* argv[]) {
   }
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   // The built-in defaults, whatever this user has saved.
-  QTemporaryDir settings;
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+  const tovik::testing::TemporarySettings settings;
 
   tovik::app::Calculator calculator;
   QWidget& window = calculator.window();
@@ -66,21 +60,14 @@ int main(int argc, char* argv[]) {
   QApplication::setActiveWindow(&window);
   bool ok = save(window, folder.filePath(QStringLiteral("video-mode.png")));
 
-  QTest::mouseClick(control<QRadioButton>(window, "optAudio"), Qt::LeftButton);
+  using tovik::testing::perform;
+  perform(window, {QStringLiteral("optAudio")});
   ok = save(window, folder.filePath(QStringLiteral("audio-mode.png"))) && ok;
 
-  QTest::mouseClick(control<QRadioButton>(window, "optVideo"), Qt::LeftButton);
-  auto* length = control<QLineEdit>(window, "txtLength");
-  QTest::mouseClick(length, Qt::LeftButton);
-  length->selectAll();
-  QTest::keyClicks(length, QStringLiteral("0"));
-  QTest::keyClick(length, Qt::Key_Return);
+  perform(window, {QStringLiteral("optVideo"), QStringLiteral("txtLength=0")});
   ok = save(window, folder.filePath(QStringLiteral("invalid-input.png"))) && ok;
 
-  QTest::mouseClick(length, Qt::LeftButton);
-  length->selectAll();
-  QTest::keyClicks(length, QStringLiteral("120"));
-  QTest::keyClick(length, Qt::Key_Return);
+  perform(window, {QStringLiteral("txtLength=120")});
   QApplication::setPalette(tovik::testing::darkPalette());
   ok = save(window, folder.filePath(QStringLiteral("dark-palette.png"))) && ok;
   return ok ? 0 : 1;

@@ -17,9 +17,10 @@
 #include <string_view>
 #include <vector>
 
-// What the Qt test programs share: a guard against modal dialogs nobody
-// answers, settings kept in a temporary folder, and recording fakes of the
-// message boxes and the launcher.
+// What the Qt test programs share: the environment each test runs in (a
+// guard against modal dialogs nobody answers, settings kept in a temporary
+// folder), a dark palette, and recording fakes of the message boxes and the
+// launcher.
 namespace tovik::testing {
 
 // Watches for modal dialogs. One the test expects goes to the handler queued
@@ -67,6 +68,20 @@ public:
 private:
   QByteArray saved_;
   QTemporaryDir dir_;
+};
+
+// What each Qt test runs in, made before it and dropped after it: the
+// settings in a fresh temporary folder and modal dialogs guarded. Dropping it
+// fails the test when a dialog it expected never opened.
+class TestEnvironment {
+public:
+  TestEnvironment() = default;
+  ~TestEnvironment();
+  TestEnvironment(const TestEnvironment&) = delete;
+  TestEnvironment& operator=(const TestEnvironment&) = delete;
+
+  TemporarySettings settings;
+  ModalGuard guard;
 };
 
 // A dark desktop palette: light text on a dark grey, its 3-D shades derived

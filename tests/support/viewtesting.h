@@ -1,0 +1,65 @@
+#pragma once
+
+#include "qttesting.h"
+
+#include "platform/qt/qtsettingsstore.h"
+#include "ui/mainwindow.h"
+#include "window/controls.h"
+#include "window/frmmain.h"
+
+#include <QString>
+
+#include <memory>
+#include <string_view>
+
+// The view tests' harness: the calculator window on its real widgets over the
+// real model, the Qt settings store in a temporary folder, and recording
+// fakes of the message boxes and the launcher.
+namespace tovik::testing {
+
+QString qText(std::string_view text);
+
+// The control of that name; ends the program when there is none.
+Id idNamed(const QString& name);
+
+// The calculator, loaded and shown on the real widgets.
+struct Running {
+  Running(SettingsStore& store, MessageBoxes& boxes, Launcher& launcher);
+
+  template <class W = QWidget> W* get(Id id) const { return qobject_cast<W*>(window.widget(id)); }
+  template <class W = QWidget> W* get(const QString& name) const { return get<W>(idNamed(name)); }
+  const Control& model(Id id) const { return form.model()[id]; }
+  QString text(Id id) const { return qText(model(id).text); }
+
+  // The control that holds the keyboard focus (a combo box for its text
+  // field), or "<none>".
+  QString focused() const;
+
+  frmMain form;
+  ui::MainWindow window;
+};
+
+// What a widget shows as its control's text or caption.
+QString shownText(const ui::MainWindow& window, const ControlRow& row);
+
+// Every widget shows what the model holds for its control.
+void compareWithModel(const frmMain& form, const ui::MainWindow& window);
+
+// A test environment with the Qt settings store in it and fakes of the
+// message boxes and the launcher; dropping it fails the test when a fake box
+// was shown with no answer queued.
+class ViewEnvironment : public TestEnvironment {
+public:
+  ViewEnvironment();
+  ~ViewEnvironment();
+
+  // The calculator shown and holding the focus (else null), with these
+  // message boxes or the fakes.
+  std::unique_ptr<Running> start(MessageBoxes* messageBoxes = nullptr);
+
+  QtSettingsStore store;
+  FakeBoxes boxes;
+  FakeLauncher launcher;
+};
+
+} // namespace tovik::testing

@@ -1,0 +1,232 @@
+// Inputs committed through the real widgets: Enter, Tab or a click elsewhere
+// commits what was typed, a button click checks the box left first, a message
+// box leaves the focused box as it was, and the audio rate is picked or typed.
+#include "driving.h"
+#include "testmain.h"
+#include "viewtesting.h"
+
+#include "platform/qt/qtmessageboxes.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace tovik;
+using namespace tovik::testing;
+
+namespace {
+
+enum class Commit { TypedOnly, Tab, Enter, KeypadEnter, ClickElsewhere };
+
+struct LengthCommit {
+  bool afterInvalid; // 0 in the length, committed with Enter, first
+  QString typed;
+  Commit commit;
+  QString shown;
+  QString result;
+  QString detail;
+};
+
+struct SaveCheck {
+  QStringList steps;
+  QString typed; // into the length, not committed
+  std::vector<MessageBoxes::Answer> answers;
+  QStringList shown;
+  QString stored;
+};
+
+struct AudioRate {
+  int pick; // an entry of the list, or -1 to type
+  QString typed;
+  int key; // pressed after typing, or 0
+  QString text;
+  QString result;
+  QString detail;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(LengthCommit)
+Q_DECLARE_METATYPE(SaveCheck)
+Q_DECLARE_METATYPE(AudioRate)
+
+class CommitTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() { env_.emplace(); }
+  void cleanup() { env_.reset(); }
+
+  void inputsCommitOnEnterOrLeaving_data();
+  void inputsCommitOnEnterOrLeaving();
+  void buttonClickChecksTheBoxLeftFirst_data();
+  void buttonClickChecksTheBoxLeftFirst();
+  void messageBoxLeavesTheFocusedBoxUnchecked();
+  void audioRatePickedOrTyped_data();
+  void audioRatePickedOrTyped();
+
+private:
+  std::optional<ViewEnvironment> env_;
+};
+
+void CommitTest::inputsCommitOnEnterOrLeaving_data() {
+  QTest::addColumn<LengthCommit>("row");
+  const QString invalid = QStringLiteral(" Invalid length of video ");
+  QTest::newRow("0-tab") << LengthCommit{false, "0", Commit::Tab, "0", "664", invalid};
+  QTest::newRow("0-click-elsewhere") << LengthCommit{false, "0", Commit::ClickElsewhere, "0", "664", invalid};
+  QTest::newRow("0-typed-only") << LengthCommit{false, "0", Commit::TypedOnly, "0", "664", ""};
+  QTest::newRow("60-enter-after-0") << LengthCommit{true, "60", Commit::Enter, "60", "1392", ""};
+  QTest::newRow("60-keypad-enter-after-0") << LengthCommit{true, "60", Commit::KeypadEnter, "60", "1392", ""};
+  QTest::newRow("60-tab-after-0") << LengthCommit{true, "60", Commit::Tab, "60", "1392", ""};
+  QTest::newRow("60-typed-only-after-0") << LengthCommit{true, "60", Commit::TypedOnly, "60", "664", invalid};
+  // Five characters at most are typed; Enter commits the five.
+  QTest::newRow("600000-enter") << LengthCommit{
+      false, "600000", Commit::Enter, "60000", "-63", "Video too long for file size (reduce audio bitrate?)"};
+}
+
+void CommitTest::inputsCommitOnEnterOrLeaving() {
+  QFETCH(LengthCommit, row);
+  const auto r = env_->start();
+  QVERIFY(r);
+  if (row.afterInvalid) {
+    perform(r->window, {QStringLiteral("txtLength=0")});
+    QVERIFY(r->get(Id::imgWarn)->isVisible());
+  }
+  auto* const length = r->get<QLineEdit>(Id::txtLength);
+  typeInto(length, row.typed);
+  switch (row.commit) {
+  case Commit::Tab:
+    QTest::keyClick(length, Qt::Key_Tab);
+    break;
+  case Commit::Enter:
+    QTest::keyClick(length, Qt::Key_Return);
+    break;
+  case Commit::KeypadEnter:
+    QTest::keyClick(length, Qt::Key_Enter, Qt::KeypadModifier);
+    break;
+  case Commit::ClickElsewhere:
+    click(r->get(Id::txtSize));
+    break;
+  case Commit::TypedOnly:
+    break;
+  }
+  QCOMPARE(length->text(), row.shown);
+  QCOMPARE(r->get<QLineEdit>(Id::txtVidRate)->text(), row.result);
+  QCOMPARE(r->get<QLabel>(Id::lblDetail)->text(), row.detail);
+  QCOMPARE(r->get(Id::imgWarn)->isVisible(), !row.detail.isEmpty());
+  QCOMPARE(r->get(Id::imgWarn2)->isVisible(), !row.detail.isEmpty());
+}
+
+void CommitTest::buttonClickChecksTheBoxLeftFirst_data() {
+  QTest::addColumn<SaveCheck>("row");
+  using A = MessageBoxes::Answer;
+  QTest::newRow("0-typed-save") << SaveCheck{
+      {}, "0", {A::Ok}, {"Can't save to defaults with invalid values"}, ""};
+  QTest::newRow("90-typed-over-0-save")
+      << SaveCheck{{"txtLength=0"},
+                   "90",
+                   {A::Yes, A::Ok},
+                   {"Save the current values as default?", "Current values saved as default"},
+                   "90"};
+}
+
+void CommitTest::buttonClickChecksTheBoxLeftFirst() {
+  QFETCH(SaveCheck, row);
+  const auto r = env_->start();
+  QVERIFY(r);
+  perform(r->window, row.steps);
+  typeInto(r->get(Id::txtLength), row.typed);
+  env_->boxes.answers.assign(row.answers.begin(), row.answers.end());
+  click(r->get(Id::cmdDefault));
+
+  QStringList texts;
+  for (const FakeBoxes::Shown& box : env_->boxes.shown) {
+    texts << qText(box.text);
+  }
+  QCOMPARE(texts, row.shown);
+  QCOMPARE(QString::fromStdString(
+               QtSettingsStore(QStringLiteral("TovikBit")).read("TovikBit", "Default", "Length", "")),
+           row.stored);
+}
+
+void CommitTest::messageBoxLeavesTheFocusedBoxUnchecked() {
+  // A box over the window takes the focus without the window's controls
+  // losing it: the length typed stays uncommitted until Enter.
+  QtMessageBoxes boxes(nullptr, QStringLiteral("TovikBit"));
+  env_->launcher.works = false;
+  const auto r = env_->start(&boxes);
+  QVERIFY(r);
+  boxes.setParent(&r->window);
+  typeInto(r->get(Id::txtLength), QStringLiteral("0"));
+  QString said;
+  env_->guard.expect([&said](QWidget& dialog) {
+    said = static_cast<QMessageBox&>(dialog).text();
+    press(dialog, QMessageBox::Ok);
+  });
+  click(r->get(Id::lblWebSite));
+  QVERIFY(said.contains(QStringLiteral("https://tovikbit.example/index.html")));
+  QCOMPARE(env_->launcher.opened, std::vector<std::string>{"https://tovikbit.example/index.html"});
+
+  QCOMPARE(r->get<QLabel>(Id::lblDetail)->text(), QString());
+  QCOMPARE(r->form.user().focused(), Id::txtLength);
+  QTest::keyClick(r->get(Id::txtLength), Qt::Key_Return);
+  QCOMPARE(r->get<QLabel>(Id::lblDetail)->text(), QStringLiteral(" Invalid length of video "));
+}
+
+void CommitTest::audioRatePickedOrTyped_data() {
+  QTest::addColumn<AudioRate>("row");
+  const int enter = Qt::Key_Return;
+  QTest::newRow("128-picked") << AudioRate{4, "", 0, "128", "600", ""};
+  // The arrow keys pick the entry after the one the text names.
+  QTest::newRow("down-arrow") << AudioRate{-1, QString(), Qt::Key_Down, "96", "632", ""};
+  QTest::newRow("128-typed") << AudioRate{-1, "128", 0, "128", "664", ""};
+  QTest::newRow("1-enter") << AudioRate{-1, "1", enter, "1", "727", ""};
+  QTest::newRow("128-tab") << AudioRate{-1, "128", Qt::Key_Tab, "128", "664", ""};
+  QTest::newRow("128-enter") << AudioRate{-1, "128", enter, "128", "600", ""};
+  QTest::newRow("128-keypad-enter") << AudioRate{-1, "128", Qt::Key_Enter, "128", "600", ""};
+  QTest::newRow("99999-enter") << AudioRate{
+      -1, "99999", enter, "9999", "-9271", "Video too long for file size (reduce audio bitrate?)"};
+  QTest::newRow("abc-enter") << AudioRate{-1, "abc", enter, "0", "664", " Invalid audio bit rate "};
+}
+
+void CommitTest::audioRatePickedOrTyped() {
+  QFETCH(AudioRate, row);
+  const auto r = env_->start();
+  QVERIFY(r);
+  auto* const combo = r->get<QComboBox>(Id::cboAudio);
+  if (row.pick >= 0) {
+    click(combo->lineEdit());
+    QTest::keyClick(combo, Qt::Key_F4);
+    QAbstractItemView* const list = combo->view();
+    QVERIFY(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < row.pick; ++i) {
+      QTest::keyClick(list, Qt::Key_Down);
+    }
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(!list->isVisible());
+  } else {
+    if (row.typed.isNull()) {
+      click(combo->lineEdit());
+    } else {
+      typeInto(combo, row.typed);
+    }
+    if (row.key != 0) {
+      QTest::keyClick(combo, static_cast<Qt::Key>(row.key));
+    }
+  }
+  QCOMPARE(combo->currentText(), row.text);
+  QCOMPARE(r->get<QLineEdit>(Id::txtVidRate)->text(), row.result);
+  QCOMPARE(r->get<QLabel>(Id::lblDetail)->text(), row.detail);
+  // The list is the model's; nothing typed joins it.
+  QCOMPARE(combo->count(), 10);
+  compareWithModel(r->form, r->window);
+}
+
+TOVIK_TEST_MAIN(CommitTest)
+#include "commits_test.moc"
