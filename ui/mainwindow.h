@@ -13,9 +13,11 @@
 namespace tovik::ui {
 
 // The calculator window on screen, a passive view of frmMain: one widget per
-// control of the control table, each mirroring its control's state as the
-// model announces changes, and each forwarding what a person does to the
-// model's actions. It keeps no state of the calculator and computes nothing.
+// control of the control table (built by createControl), each mirroring its
+// control's state as the model announces changes, and each forwarding what a
+// person does to the model's user actions. It keeps no state of the
+// calculator and computes nothing; what its keys mean and where a label
+// grows are decided in keys.h and legibility.h.
 class MainWindow : public QWidget {
   Q_OBJECT
 
@@ -24,14 +26,13 @@ public:
   ~MainWindow() override;
 
   // The widget that shows a control; the window itself for frmMain.
-  QWidget* widget(Id id) const { return widgets_[static_cast<std::size_t>(id)]; }
+  QWidget* widget(Id id) const;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
 private:
-  QWidget* create(const ControlRow& row);
   void connectActions(const ControlRow& row);
   void arrangeTabOrder();
   void describeControls();
@@ -40,12 +41,13 @@ private:
   void mirror(Id id, Property property);
   void mirrorText(Id id);
   void fitLabel(Id id);
+  void nameInputsAfter(Id label);
   void mirrorValue(Id id);
   void keepOptionStop(Id id);
   void mirrorEnabled(Id id);
   void mirrorList(Id id);
   void mirrorPicture(Id id);
-  void settle();
+  void showModelInInputs();
 
   void typed(Id id, const QString& text);
   void focusMoved(QWidget* now);

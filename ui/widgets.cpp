@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -132,6 +133,28 @@ void makeLink(QWidget& label, const QKeySequence& key) {
   }();
   Q_UNUSED(installed);
   label.setProperty(linkProperty, key.toString(QKeySequence::NativeText));
+}
+
+void setSpokenName(QWidget& control, const QString& name) {
+  control.setAccessibleName(name);
+  if (auto* combo = qobject_cast<QComboBox*>(&control); combo != nullptr && combo->lineEdit() != nullptr) {
+    combo->lineEdit()->setAccessibleName(name);
+  }
+}
+
+void setSpokenDescription(QWidget& control, const QString& description) {
+  control.setAccessibleDescription(description);
+  if (auto* combo = qobject_cast<QComboBox*>(&control); combo != nullptr && combo->lineEdit() != nullptr) {
+    combo->lineEdit()->setAccessibleDescription(description);
+  }
+}
+
+void showPicture(QLabel& label, std::string_view name, bool visible) {
+  if (name.empty()) {
+    label.clear();
+  } else if (visible && label.pixmap().isNull()) {
+    label.setPixmap(picture(name));
+  }
 }
 
 } // namespace tovik::ui

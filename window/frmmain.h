@@ -35,16 +35,6 @@ public:
   }
   UserActions& user() { return user_; }
 
-  // The view's older names for model() and user()'s actions, kept until it
-  // moves over to those.
-  const Window& window() const { return window_; }
-  void type(Id box, std::string text) { user_.type(box, std::move(text)); }
-  void keyDown(Id control, int keyCode, int shift = 0) { user_.keyDown(control, keyCode, shift); }
-  void moveFocus(Id to) { user_.moveFocus(to); }
-  void click(Id control) { user_.click(control); }
-  void pick(Id combo, std::size_t entry) { user_.pick(combo, entry); }
-  Id focused() const { return user_.focused(); }
-
   bool lengthOk() const { return lengthOk_; }
   bool sizeOk() const { return sizeOk_; }
   bool audioOk() const { return audioOk_; }

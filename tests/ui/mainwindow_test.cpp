@@ -69,7 +69,7 @@ struct Running {
 
   template <class W = QWidget> W* get(Id id) const { return qobject_cast<W*>(window.widget(id)); }
   template <class W = QWidget> W* get(const QString& name) const { return get<W>(idNamed(name)); }
-  QString text(Id id) const { return qText(form.window()[id].text); }
+  QString text(Id id) const { return qText(form.model()[id].text); }
 
   // The control that holds the keyboard focus (a combo box for its text field).
   QString focused() const {
@@ -150,7 +150,7 @@ QString shownText(const ui::MainWindow& window, const ControlRow& row) {
 // Every widget shows what the model holds for its control.
 void compareWithModel(const frmMain& form, const ui::MainWindow& window) {
   for (const ControlRow& row : controls) {
-    const Control& c = form.window()[row.id];
+    const Control& c = form.model()[row.id];
     QWidget* const w = window.widget(row.id);
     const QString name = qText(row.name);
     QVERIFY2(shownText(window, row) == qText(c.text), qPrintable(name + QStringLiteral(": text")));
@@ -326,7 +326,7 @@ void MainWindowTest::mirrorsAModelLoadedBeforeIt() {
   settings_->writeDefaultsFile("[Default]\nAudio=0\nAudioBit=128\n");
   frmMain form(*store_, boxes_, launcher_);
   form.Form_Load();
-  form.click(Id::optAudio);
+  form.user().click(Id::optAudio);
   const ui::MainWindow window(form);
   compareWithModel(form, window);
   QCOMPARE(shownText(window, rowOf(Id::cboAudio)), QStringLiteral("128"));
@@ -416,7 +416,7 @@ void MainWindowTest::arrowKeysSwitchTheMode() {
 
   QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
   QCOMPARE(r->focused(), selected);
-  QCOMPARE(r->form.window()[idNamed(selected)].value, 1);
+  QCOMPARE(r->form.model()[idNamed(selected)].value, 1);
   QCOMPARE(r->get<QLabel>(Id::lblOutput)->text(), caption);
   QCOMPARE(r->get<QLineEdit>(Id::txtVidRate)->text(), result);
   compareWithModel(r->form, r->window);
@@ -605,7 +605,7 @@ void MainWindowTest::messageBoxLeavesTheFocusedBoxUnchecked() {
   QCOMPARE(launcher_.opened, std::vector<std::string>{"https://tovikbit.example/index.html"});
 
   QCOMPARE(r->get<QLabel>(Id::lblDetail)->text(), QString());
-  QCOMPARE(r->form.focused(), Id::txtLength);
+  QCOMPARE(r->form.user().focused(), Id::txtLength);
   QTest::keyClick(r->get(Id::txtLength), Qt::Key_Return);
   QCOMPARE(r->get<QLabel>(Id::lblDetail)->text(), QStringLiteral(" Invalid length of video "));
 }
@@ -745,7 +745,7 @@ void MainWindowTest::greyedAudioTicksOnClick() {
   for (const Qt::CheckState next : {Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked}) {
     click(*r, Id::chkAudio);
     QCOMPARE(box->checkState(), next);
-    QCOMPARE(r->form.window()[Id::chkAudio].value, static_cast<std::int16_t>(next == Qt::Checked ? 1 : 0));
+    QCOMPARE(r->form.model()[Id::chkAudio].value, static_cast<std::int16_t>(next == Qt::Checked ? 1 : 0));
   }
   QTest::keyClick(box, Qt::Key_Space);
   QCOMPARE(box->checkState(), Qt::Checked);
