@@ -593,7 +593,7 @@ void MainWindowTest::messageBoxLeavesTheFocusedBoxUnchecked() {
   launcher_.works = false;
   const auto r = start(&boxes);
   QVERIFY(r);
-  boxes.setParent(&r->window);
+  boxes.setOwner(&r->window);
   typeInto(*r, Id::txtLength, QStringLiteral("0"));
   QString said;
   guard_->expect([&said](QWidget& dialog) {
