@@ -6,6 +6,7 @@
 #include "ui/widgetfactory.h"
 #include "ui/widgets.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QString>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdint>
@@ -99,6 +101,10 @@ Id neighbourOption(Id from, bool forward) {
   return group[(at + (forward ? 1 : group.size() - 1)) % group.size()];
 }
 
+bool listOpen(QWidget* combo) {
+  return static_cast<QComboBox*>(combo)->view()->isVisible();
+}
+
 } // namespace
 
 MainWindow::MainWindow(frmMain& form, QWidget* parent)
@@ -177,7 +183,8 @@ void MainWindow::connectActions(const ControlRow& row) {
     auto* combo = static_cast<QComboBox*>(w);
     connect(combo->lineEdit(), &QLineEdit::textEdited, this,
             [this, id](const QString& text) { typed(id, text); });
-    // A pick from the list (or with the arrow keys), never an assignment.
+    // A pick from the open list, never an assignment. (The keys and the wheel
+    // that step the closed list go through eventFilter.)
     connect(combo, &QComboBox::activated, this, [this, id](int entry) {
       if (entry >= 0) {
         form_.user().pick(id, static_cast<std::size_t>(entry));
@@ -311,8 +318,7 @@ void MainWindow::mirrorText(Id id) {
     }
     break;
   case Kind::ComboBox: {
-    // The list opens on, and the arrow keys move on from, the entry that the
-    // text names.
+    // The list opens on the entry that the text names.
     auto* combo = static_cast<QComboBox*>(w);
     if (const int entry = combo->findText(text); entry >= 0 && entry != combo->currentIndex()) {
       const QSignalBlocker blocker(combo);
@@ -505,6 +511,17 @@ void MainWindow::stepOption(Id from, bool forward) {
   button->click();
 }
 
+// A key or the wheel steps a closed list from where the model's text stands.
+// The combo box's own current entry is the last one picked or named, not a
+// value typed since, so Qt's own stepping is never let through.
+void MainWindow::stepList(Id combo, Arrow arrow) {
+  const Control& box = form_.model()[combo];
+  if (const std::optional<std::size_t> entry = entryForArrow(box.list, box.text, arrow)) {
+    form_.user().pick(combo, *entry);
+  }
+  showModelInInputs();
+}
+
 std::optional<Id> MainWindow::controlOf(const QObject* object) const {
   // A part of a control (the text field of a combo box) counts as the control.
   for (; object != nullptr && object != this; object = object->parent()) {
@@ -545,6 +562,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const ClassicKey classic = classicKey(key->key(), key->modifiers());
     form_.user().keyDown(*id, classic.code, classic.shift);
+    if (kind == Kind::ComboBox && !listOpen(widget(*id))) {
+      if (const std::optional<Arrow> arrow = listStep(key->key(), key->modifiers())) {
+        stepList(*id, *arrow);
+        return true;
+      }
+    }
+  }
+  if (event->type() == QEvent::Wheel && kind == Kind::ComboBox && !listOpen(widget(*id))) {
+    if (const int turn = static_cast<QWheelEvent*>(event)->angleDelta().y(); turn != 0) {
+      stepList(*id, turn > 0 ? Arrow::Up : Arrow::Down);
+    }
+    return true;
   }
   if (event->type() == QEvent::MouseButtonRelease && kind == Kind::Label) {
     const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -2,6 +2,7 @@
 
 #include "window/controls.h"
 #include "window/frmmain.h"
+#include "window/useractions.h"
 #include "window/window.h"
 
 #include <QWidget>
@@ -52,6 +53,7 @@ private:
   void typed(Id id, const QString& text);
   void focusMoved(QWidget* now);
   void stepOption(Id from, bool forward);
+  void stepList(Id combo, Arrow arrow);
   std::optional<Id> controlOf(const QObject* object) const;
 
   frmMain& form_;
