@@ -21,9 +21,11 @@ namespace {
 // The smallest size a result is set in before it is cut: legible still.
 constexpr double smallestPointSize = 7.0;
 
-// Dynamic properties: a box whose text is cut, a label that is a link.
+// Dynamic properties: a box whose text is cut, a label that is a link, the
+// name of the picture a label shows.
 constexpr char cutProperty[] = "tovikCut";
 constexpr char linkProperty[] = "tovikLink";
+constexpr char pictureProperty[] = "tovikPicture";
 
 // The option a line edit draws its panel with.
 QStyleOptionFrame framePanel(const QLineEdit& box) {
@@ -150,11 +152,15 @@ void setSpokenDescription(QWidget& control, const QString& description) {
 }
 
 void showPicture(QLabel& label, std::string_view name, bool visible) {
+  const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
   if (name.empty()) {
     label.clear();
-  } else if (visible && label.pixmap().isNull()) {
+  } else if (visible && label.property(pictureProperty).toString() != wanted) {
     label.setPixmap(picture(name));
+  } else {
+    return; // a hidden sign's picture is read when it is shown, and only once
   }
+  label.setProperty(pictureProperty, wanted);
 }
 
 } // namespace tovik::ui

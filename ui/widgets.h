@@ -34,9 +34,9 @@ void makeLink(QWidget& label, const QKeySequence& key);
 void setSpokenName(QWidget& control, const QString& name);
 void setSpokenDescription(QWidget& control, const QString& description);
 
-// Shows the picture that `name` names, or none. A picture is read only while
-// its label is visible, so a hidden sign costs no image file until it is
-// first shown.
+// Shows the picture that `name` names, or none, reading it again only when
+// the name changes. A picture is read only while its label is visible, so a
+// hidden sign costs no image file until it is first shown.
 void showPicture(QLabel& label, std::string_view name, bool visible);
 
 } // namespace tovik::ui

@@ -1,9 +1,10 @@
-// The view's own faults: what the audio rate box steps from, and when a sign
-// reads its picture. The real model and widgets on the offscreen platform,
+// The view's own faults: what the audio rate box steps from, and which
+// picture a sign shows. The real model and widgets on the offscreen platform,
 // the platform services in memory.
 #include "ui/mainwindow.h"
 
 #include "fakes/fakes.h"
+#include "ui/widgets.h"
 #include "window/frmmain.h"
 
 #include <QComboBox>
@@ -57,6 +58,7 @@ private slots:
   void listStepsFromTheShownText_data();
   void listStepsFromTheShownText();
   void signsReadTheirPictureWhenFirstShown();
+  void aChangedPictureIsShown();
 };
 
 // The box's list holds 56 64 96 112 128 160 192 224 256 320. Each row first
@@ -137,6 +139,24 @@ void ViewFaultsTest::signsReadTheirPictureWhenFirstShown() {
   QVERIFY(left->isVisible());
   QVERIFY(!left->pixmap().isNull());
   QVERIFY(!right->pixmap().isNull());
+}
+
+// The label shows the picture the model names now, not the first it showed.
+void ViewFaultsTest::aChangedPictureIsShown() {
+  QLabel sign;
+  const std::string_view warning = warningPicture;
+  ui::showPicture(sign, warning, false);
+  QVERIFY(sign.pixmap().isNull());
+  ui::showPicture(sign, warning, true);
+  QVERIFY(!sign.pixmap().isNull());
+
+  // A name with no picture of its own shows none.
+  ui::showPicture(sign, "none by this name", true);
+  QVERIFY(sign.pixmap().isNull());
+  ui::showPicture(sign, warning, true);
+  QVERIFY(!sign.pixmap().isNull());
+  ui::showPicture(sign, "", true);
+  QVERIFY(sign.pixmap().isNull());
 }
 
 QTEST_MAIN(ViewFaultsTest)
