@@ -1,5 +1,6 @@
 #include "ui/mainwindow.h"
 
+#include "ui/accessibility.h"
 #include "ui/keys.h"
 #include "ui/legibility.h"
 #include "ui/look.h"
@@ -31,41 +32,6 @@
 namespace tovik::ui {
 
 namespace {
-
-// Inputs named after a label beside them, for assistive technology, with
-// their unit spelled out as the description. A label is the buddy of the
-// first input listed with it, which names it where the platform labels a
-// widget by relation rather than by name (combo boxes on Linux).
-struct Caption {
-  Id label;
-  Id input;
-  std::string_view suffix;
-  std::string_view description;
-};
-
-constexpr Caption captions[] = {
-    {Id::Label1, Id::txtLength, "", "in minutes"},
-    {Id::Label4, Id::txtSize, "", "in megabytes"},
-    {Id::lblAudio, Id::cboAudio, " bit rate", "in kilobits per second"},
-    {Id::lblAudio, Id::chkAudio, " bit rate taken off", "Takes the audio bit rate off the video bit rate"},
-    {Id::lblVideoSize, Id::txtVideoSize, "", "in megabytes"},
-    {Id::lblOutput, Id::txtVidRate, "", "in kilobits per second"},
-};
-
-// What the buttons that a caption names already do, for assistive technology.
-struct Purpose {
-  Id control;
-  std::string_view description;
-};
-
-constexpr Purpose purposes[] = {
-    {Id::optVideo, "Shows the video bit rate that fills the file"},
-    {Id::optAudio, "Shows the audio bit rate that the video leaves in the file"},
-    {Id::chkStandardAudio, "Rounds the audio bit rate down to the best standard rate"},
-    {Id::cmdDefault, "Saves the inputs as the defaults"},
-    {Id::cmdRestore, "Puts the saved defaults back into the inputs"},
-    {Id::lblWebSite, "Opens the product's web page"},
-};
 
 QString qText(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -146,7 +112,7 @@ MainWindow::MainWindow(frmMain& form, QWidget* parent)
     connectActions(row);
   }
   arrangeTabOrder();
-  describeControls();
+  describeControls(widgets_);
   applyColours();
 
   modelChanges_ = form_.subscribe([this](Id id, Property property) { mirror(id, property); });
@@ -235,16 +201,6 @@ void MainWindow::arrangeTabOrder() {
   }
 }
 
-// Units and purposes do not change; the names follow the captions.
-void MainWindow::describeControls() {
-  for (const Caption& caption : captions) {
-    setSpokenDescription(*widget(caption.input), qText(caption.description));
-  }
-  for (const Purpose& purpose : purposes) {
-    setSpokenDescription(*widget(purpose.control), qText(purpose.description));
-  }
-}
-
 void MainWindow::applyColours() {
   const QPalette& window = palette();
   for (const ControlRow& row : controls) {
@@ -309,7 +265,7 @@ void MainWindow::mirrorText(Id id) {
   case Kind::Label:
     static_cast<QLabel*>(w)->setText(text);
     fitLabel(id);
-    nameInputsAfter(id);
+    nameAfterCaption(id, widgets_);
     break;
   case Kind::TextBox:
     showText(static_cast<QLineEdit*>(w), text);
@@ -352,20 +308,6 @@ void MainWindow::fitLabel(Id id) {
   }
   label->setGeometry(labelGeometry(laidOut, label->heightForWidth(laidOut.width()),
                                    widget(row.container)->height(), neighbours));
-}
-
-// The inputs a label is the caption of are named after it.
-void MainWindow::nameInputsAfter(Id label) {
-  auto* const caption = static_cast<QLabel*>(widget(label));
-  for (const Caption& named : captions) {
-    if (named.label == label) {
-      QWidget* const input = widget(named.input);
-      setSpokenName(*input, caption->text() + qText(named.suffix));
-      if (caption->buddy() == nullptr) {
-        caption->setBuddy(input);
-      }
-    }
-  }
 }
 
 void MainWindow::mirrorValue(Id id) {

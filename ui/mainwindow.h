@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/accessibility.h"
 #include "window/controls.h"
 #include "window/frmmain.h"
 #include "window/useractions.h"
@@ -36,13 +37,11 @@ protected:
 private:
   void connectActions(const ControlRow& row);
   void arrangeTabOrder();
-  void describeControls();
   void applyColours();
 
   void mirror(Id id, Property property);
   void mirrorText(Id id);
   void fitLabel(Id id);
-  void nameInputsAfter(Id label);
   void mirrorValue(Id id);
   void keepOptionStop(Id id);
   void mirrorEnabled(Id id);
@@ -58,7 +57,7 @@ private:
 
   frmMain& form_;
   Subscription modelChanges_;
-  std::array<QWidget*, controlCount> widgets_{};
+  ControlWidgets widgets_{};
 };
 
 } // namespace tovik::ui

@@ -6,7 +6,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -135,20 +134,6 @@ void makeLink(QWidget& label, const QKeySequence& key) {
   }();
   Q_UNUSED(installed);
   label.setProperty(linkProperty, key.toString(QKeySequence::NativeText));
-}
-
-void setSpokenName(QWidget& control, const QString& name) {
-  control.setAccessibleName(name);
-  if (auto* combo = qobject_cast<QComboBox*>(&control); combo != nullptr && combo->lineEdit() != nullptr) {
-    combo->lineEdit()->setAccessibleName(name);
-  }
-}
-
-void setSpokenDescription(QWidget& control, const QString& description) {
-  control.setAccessibleDescription(description);
-  if (auto* combo = qobject_cast<QComboBox*>(&control); combo != nullptr && combo->lineEdit() != nullptr) {
-    combo->lineEdit()->setAccessibleDescription(description);
-  }
 }
 
 void showPicture(QLabel& label, std::string_view name, bool visible) {

@@ -3,7 +3,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QString>
 #include <QWidget>
 
 #include <string_view>
@@ -27,12 +26,6 @@ bool paintCut(QLineEdit& box);
 // Marks a label as a link. Assistive technology sees it as one, with `key`
 // as the key that opens it, and its press action sends the label a click.
 void makeLink(QWidget& label, const QKeySequence& key);
-
-// Sets what a screen reader says a control is, and what more it says of it,
-// on the control and on the object that holds its focus (a combo box's text
-// field).
-void setSpokenName(QWidget& control, const QString& name);
-void setSpokenDescription(QWidget& control, const QString& description);
 
 // Shows the picture that `name` names, or none, reading it again only when
 // the name changes. A picture is read only while its label is visible, so a
