@@ -9,9 +9,7 @@
 #include "platform/settingsstore.h"
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <utility>
 
 // The calculator window: its controls, its four validity flags, its
