@@ -37,7 +37,7 @@ Calculator::Calculator()
   // first; the message boxes then match the window too.
   QApplication::setFont(ui::windowFont());
   window_ = std::make_unique<ui::MainWindow>(form_);
-  boxes_.setParent(window_.get());
+  boxes_.setOwner(window_.get());
   // The load event comes before the window is first shown; the view mirrors
   // what it changes.
   form_.Form_Load();

@@ -98,19 +98,19 @@ void commitLength(benchmark::State& state, bool audioMode) {
   tovik::frmMain form(store, boxes, browser);
   form.Form_Load();
   if (audioMode) {
-    form.click(Id::optAudio);
+    form.user().click(Id::optAudio);
   }
   std::int64_t changes = 0;
   const tovik::Subscription view = attachCountingView(form, changes);
 
   bool flip = false;
   for (auto _ : state) {
-    form.type(Id::txtLength, flip ? "90" : "120");
-    form.keyDown(Id::txtLength, tovik::frmMain::keyEnter);
+    form.user().type(Id::txtLength, flip ? "90" : "120");
+    form.user().keyDown(Id::txtLength, tovik::frmMain::keyEnter);
     flip = !flip;
-    benchmark::DoNotOptimize(form.window()[Id::txtVidRate].text.data());
+    benchmark::DoNotOptimize(form.model()[Id::txtVidRate].text.data());
   }
-  if (!form.lengthOk() || form.window()[Id::txtVidRate].text.empty()) {
+  if (!form.lengthOk() || form.model()[Id::txtVidRate].text.empty()) {
     state.SkipWithError("the commit did not produce a rate");
   }
   state.counters["changes/commit"] =
@@ -140,7 +140,7 @@ void BM_Startup(benchmark::State& state) {
   for (auto _ : state) {
     tovik::frmMain form(store, boxes, browser);
     form.Form_Load();
-    benchmark::DoNotOptimize(form.window()[Id::txtVidRate].text.data());
+    benchmark::DoNotOptimize(form.model()[Id::txtVidRate].text.data());
   }
 }
 BENCHMARK(BM_Startup)->ArgName("savedDefaults")->Arg(0)->Arg(1);

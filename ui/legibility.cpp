@@ -126,4 +126,25 @@ std::optional<double> fittingPointSize(double normal, double minimum, int room,
   return std::nullopt;
 }
 
+QRect labelGeometry(const QRect& laidOut, int needed, int containerHeight,
+                    const std::vector<QRect>& neighbours) {
+  if (needed <= laidOut.height()) {
+    return laidOut;
+  }
+  int ceiling = 0;
+  int floor = containerHeight;
+  for (const QRect& place : neighbours) {
+    if (place.right() < laidOut.left() || place.left() > laidOut.right()) {
+      continue;
+    }
+    if (place.top() > laidOut.bottom()) {
+      floor = std::min(floor, place.top());
+    } else if (place.bottom() < laidOut.top()) {
+      ceiling = std::max(ceiling, place.bottom() + 1);
+    }
+  }
+  const int top = std::max(ceiling, std::min(laidOut.top(), floor - needed));
+  return {laidOut.left(), top, laidOut.width(), needed};
+}
+
 } // namespace tovik::ui

@@ -2,13 +2,16 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QRect>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Decisions that keep the window readable whatever the desktop's palette and
 // however long a result: contrast as the Web Content Accessibility Guidelines
-// measure it, and how small a text may be set before it is cut. No widgets.
+// measure it, how small a text may be set before it is cut, and where a
+// label grows to show a caption that wraps. No widgets.
 namespace tovik::ui {
 
 // Least contrast of text against its background, and of the ring of an
@@ -27,10 +30,6 @@ double contrastRatio(const QColor& a, const QColor& b);
 // with its background by design) that does, or `towards` itself.
 QColor legibleOn(const QColor& colour, const QColor& background, double minimum, const QColor& towards);
 
-// The point size at which a text fits `room` pixels: `normal` where it fits,
-// else the largest smaller size down to `minimum` at which it does; nothing
-// when it is too wide even at `minimum`. `advance` gives the text's width at
-// a point size.
 // The link's colour: the palette's, or nearer its text colour where that is
 // too faint on the window.
 QColor linkColour(const QPalette& palette);
@@ -44,7 +43,21 @@ QColor lightFace(const QPalette& palette);
 // nothing where one does.
 std::optional<QColor> ringColour(const QPalette& palette);
 
+// The point size at which a text fits `room` pixels: `normal` where it fits,
+// else the largest smaller size down to `minimum` at which it does; nothing
+// when it is too wide even at `minimum`. `advance` gives the text's width at
+// a point size.
 std::optional<double> fittingPointSize(double normal, double minimum, int room,
                                        const std::function<int(double)>& advance);
+
+// Where a label stands whose wrapped caption needs `needed` pixels of height:
+// at its laid-out place where that is high enough; otherwise as high as
+// needed, grown downwards, then moved up as far as it must to stay clear of
+// what lies below it (the controls among `neighbours` under it, else the
+// bottom of its container), but never over the controls above it.
+// `neighbours` are the places of the other controls in the same container;
+// only those that share columns with the label count.
+QRect labelGeometry(const QRect& laidOut, int needed, int containerHeight,
+                    const std::vector<QRect>& neighbours);
 
 } // namespace tovik::ui

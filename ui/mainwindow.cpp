@@ -1,9 +1,13 @@
 #include "ui/mainwindow.h"
 
+#include "ui/accessibility.h"
+#include "ui/keys.h"
 #include "ui/legibility.h"
 #include "ui/look.h"
+#include "ui/widgetfactory.h"
 #include "ui/widgets.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,14 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QString>
-#include <QStyle>
-#include <QStyleFactory>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdint>
@@ -32,46 +33,26 @@ namespace tovik::ui {
 
 namespace {
 
-// A check box whose next state the model decides: a click is forwarded and
-// the model's value mirrored back, so a person toggles between unticked and
-// ticked and never reaches the greyed state that only a stored value gives.
-class CheckBox : public QCheckBox {
-public:
-  using QCheckBox::QCheckBox;
-
-protected:
-  void nextCheckState() override {}
-};
-
-// Sets the name and description on a control and, for a combo box, on its
-// text field too: that is where a screen reader finds the focus.
-void describe(QWidget* control, const QString* name, const QString* description) {
-  QWidgetList targets{control};
-  if (auto* combo = qobject_cast<QComboBox*>(control); combo != nullptr && combo->lineEdit() != nullptr) {
-    targets << combo->lineEdit();
-  }
-  for (QWidget* target : targets) {
-    if (name != nullptr) {
-      target->setAccessibleName(*name);
-    }
-    if (description != nullptr) {
-      target->setAccessibleDescription(*description);
-    }
-  }
+QString qText(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Arrow keys in an option group: forward (right, down) or back (left, up).
-std::optional<bool> optionStep(int key) {
-  switch (key) {
-  case Qt::Key_Right:
-  case Qt::Key_Down:
-    return true;
-  case Qt::Key_Left:
-  case Qt::Key_Up:
-    return false;
-  default:
-    return std::nullopt;
+Qt::CheckState checkState(std::int16_t value) {
+  if (value == 0) {
+    return Qt::Unchecked;
   }
+  return value == 1 ? Qt::Checked : Qt::PartiallyChecked;
+}
+
+// Writes a text the person did not type, keeping the cursor where it was.
+void showText(QLineEdit* edit, const QString& text) {
+  if (edit->text() == text) {
+    return;
+  }
+  const QSignalBlocker blocker(edit);
+  const int cursor = edit->cursorPosition();
+  edit->setText(text);
+  edit->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
 }
 
 // The option button after (or before) `from` in its group, all round.
@@ -86,108 +67,8 @@ Id neighbourOption(Id from, bool forward) {
   return group[(at + (forward ? 1 : group.size() - 1)) % group.size()];
 }
 
-// Return and keypad Enter press a push button, as Space does.
-bool pressesButton(const QEvent& event) {
-  if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) {
-    return false;
-  }
-  const int key = static_cast<const QKeyEvent&>(event).key();
-  return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// Inputs named after a label beside them, for assistive technology, with
-// their unit spelled out as the description. A label is the buddy of the
-// first input listed with it, which names it where the platform labels a
-// widget by relation rather than by name (combo boxes on Linux).
-struct Caption {
-  Id label;
-  Id input;
-  std::string_view suffix;
-  std::string_view description;
-};
-
-constexpr Caption captions[] = {
-    {Id::Label1, Id::txtLength, "", "in minutes"},
-    {Id::Label4, Id::txtSize, "", "in megabytes"},
-    {Id::lblAudio, Id::cboAudio, " bit rate", "in kilobits per second"},
-    {Id::lblAudio, Id::chkAudio, " bit rate taken off", "Takes the audio bit rate off the video bit rate"},
-    {Id::lblVideoSize, Id::txtVideoSize, "", "in megabytes"},
-    {Id::lblOutput, Id::txtVidRate, "", "in kilobits per second"},
-};
-
-// What the buttons that a caption names already do, for assistive technology.
-struct Purpose {
-  Id control;
-  std::string_view description;
-};
-
-constexpr Purpose purposes[] = {
-    {Id::optVideo, "Shows the video bit rate that fills the file"},
-    {Id::optAudio, "Shows the audio bit rate that the video leaves in the file"},
-    {Id::chkStandardAudio, "Rounds the audio bit rate down to the best standard rate"},
-    {Id::cmdDefault, "Saves the inputs as the defaults"},
-    {Id::cmdRestore, "Puts the saved defaults back into the inputs"},
-    {Id::lblWebSite, "Opens the product's web page"},
-};
-
-QString qText(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-Qt::CheckState checkState(std::int16_t value) {
-  if (value == 0) {
-    return Qt::Unchecked;
-  }
-  return value == 1 ? Qt::Checked : Qt::PartiallyChecked;
-}
-
-// The classic key code: the character code for letters, digits and other
-// printable keys, the usual codes for a few editing keys, 0 for the rest.
-int keyCode(const QKeyEvent& event) {
-  switch (event.key()) {
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-    return frmMain::keyEnter;
-  case Qt::Key_Backspace:
-    return 8;
-  case Qt::Key_Tab:
-  case Qt::Key_Backtab:
-    return 9;
-  case Qt::Key_Escape:
-    return 27;
-  case Qt::Key_Delete:
-    return 46;
-  default:
-    return event.key() < 0x80 ? event.key() : 0;
-  }
-}
-
-int shiftState(Qt::KeyboardModifiers modifiers) {
-  return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) | (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0) |
-         (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
-}
-
-// Writes a text the person did not type, keeping the cursor where it was.
-void showText(QLineEdit* edit, const QString& text) {
-  if (edit->text() == text) {
-    return;
-  }
-  const QSignalBlocker blocker(edit);
-  const int cursor = edit->cursorPosition();
-  edit->setText(text);
-  edit->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
-}
-
-// One for all windows, owned by the application so that it outlives them.
-QStyle* classicStyle() {
-  static QPointer<QStyle> style;
-  if (style.isNull()) {
-    style = QStyleFactory::create(QStringLiteral("Windows"));
-    if (style) {
-      style->setParent(qApp);
-    }
-  }
-  return style.data();
+bool listOpen(QWidget* combo) {
+  return static_cast<QComboBox*>(combo)->view()->isVisible();
 }
 
 } // namespace
@@ -205,7 +86,12 @@ MainWindow::MainWindow(frmMain& form, QWidget* parent)
   setAutoFillBackground(true);
 
   for (const ControlRow& row : controls) {
-    widgets_[static_cast<std::size_t>(row.id)] = create(row);
+    if (row.kind == Kind::Form) {
+      setFixedSize(placeOf(row).size());
+      widgets_[static_cast<std::size_t>(row.id)] = this;
+    } else {
+      widgets_[static_cast<std::size_t>(row.id)] = createControl(row, *widget(row.container));
+    }
   }
   // The layout is in the pixels of the classic 3-D controls, which Qt's
   // Windows style draws at the sizes it assumes (13-pixel check marks, frame
@@ -226,12 +112,12 @@ MainWindow::MainWindow(frmMain& form, QWidget* parent)
     connectActions(row);
   }
   arrangeTabOrder();
-  describeControls();
+  describeControls(widgets_);
   applyColours();
 
   modelChanges_ = form_.subscribe([this](Id id, Property property) { mirror(id, property); });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
-  widget(form_.focused())->setFocus();
+  widget(form_.user().focused())->setFocus();
 }
 
 MainWindow::~MainWindow() {
@@ -246,91 +132,8 @@ MainWindow::~MainWindow() {
   modelChanges_.cancel();
 }
 
-QWidget* MainWindow::create(const ControlRow& row) {
-  if (row.kind == Kind::Form) {
-    setFixedSize(pixels(row.width), pixels(row.height));
-    return this;
-  }
-  QWidget* const parent = widget(row.container);
-  QWidget* w = nullptr;
-  Qt::Alignment horizontal = Qt::AlignLeft;
-  if ((row.look & style::centred) != 0) {
-    horizontal = Qt::AlignHCenter;
-  } else if ((row.look & style::rightAligned) != 0) {
-    horizontal = Qt::AlignRight;
-  }
-  switch (row.kind) {
-  case Kind::Form:
-    break;
-  case Kind::Frame:
-    w = new QGroupBox(parent);
-    break;
-  case Kind::OptionButton:
-    w = new QRadioButton(parent);
-    break;
-  case Kind::Label: {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    // Captions stand at the top of their label, as in the classic toolkit, and
-    // wrap at word boundaries when too long for one line.
-    label->setAlignment(horizontal | Qt::AlignTop);
-    label->setWordWrap(true);
-    w = label;
-    break;
-  }
-  case Kind::Picture: {
-    auto* label = new QLabel(parent);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    w = label;
-    break;
-  }
-  case Kind::TextBox: {
-    auto* edit = new QLineEdit(parent);
-    edit->setAlignment(horizontal | Qt::AlignVCenter);
-    w = edit;
-    break;
-  }
-  case Kind::ComboBox: {
-    auto* combo = new QComboBox(parent);
-    combo->setEditable(true);
-    // The list is the model's: typing completes nothing from it, and neither
-    // Enter nor leaving the box adds the text to it or picks the entry with
-    // that text (which the combo box would report as activated, like a pick
-    // from the list).
-    combo->setCompleter(nullptr);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    QObject::disconnect(combo->lineEdit(), &QLineEdit::returnPressed, combo, nullptr);
-    QObject::disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
-    w = combo;
-    break;
-  }
-  case Kind::CheckBox: {
-    auto* box = new CheckBox(parent);
-    box->setTristate(true);
-    w = box;
-    break;
-  }
-  case Kind::PushButton: {
-    auto* button = new QPushButton(parent);
-    button->setAutoDefault(false);
-    w = button;
-    break;
-  }
-  }
-  w->setObjectName(qText(row.name));
-  w->setGeometry(pixels(row.left), pixels(row.top), pixels(row.width), pixels(row.height));
-
-  if ((row.look & (style::bold | style::underlined)) != 0) {
-    QFont font = windowFont();
-    font.setBold((row.look & style::bold) != 0);
-    font.setUnderline((row.look & style::underlined) != 0);
-    w->setFont(font);
-  }
-  if ((row.look & style::link) != 0) {
-    w->setCursor(Qt::PointingHandCursor);
-    makeLink(*w, QKeySequence::HelpContents);
-  }
-  return w;
+QWidget* MainWindow::widget(Id id) const {
+  return widgets_[static_cast<std::size_t>(id)];
 }
 
 void MainWindow::connectActions(const ControlRow& row) {
@@ -346,12 +149,13 @@ void MainWindow::connectActions(const ControlRow& row) {
     auto* combo = static_cast<QComboBox*>(w);
     connect(combo->lineEdit(), &QLineEdit::textEdited, this,
             [this, id](const QString& text) { typed(id, text); });
-    // A pick from the list (or with the arrow keys), never an assignment.
+    // A pick from the open list, never an assignment. (The keys and the wheel
+    // that step the closed list go through eventFilter.)
     connect(combo, &QComboBox::activated, this, [this, id](int entry) {
       if (entry >= 0) {
-        form_.pick(id, static_cast<std::size_t>(entry));
+        form_.user().pick(id, static_cast<std::size_t>(entry));
       }
-      settle();
+      showModelInInputs();
     });
     w->installEventFilter(this);
     break;
@@ -360,8 +164,8 @@ void MainWindow::connectActions(const ControlRow& row) {
   case Kind::CheckBox:
   case Kind::PushButton:
     connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this, [this, id] {
-      form_.click(id);
-      settle();
+      form_.user().click(id);
+      showModelInInputs();
     });
     if (row.kind != Kind::CheckBox) {
       w->installEventFilter(this);
@@ -373,7 +177,7 @@ void MainWindow::connectActions(const ControlRow& row) {
       // A label takes no Tab stop, so the keyboard opens the link with the
       // help key (F1) from anywhere in the window, as a click would.
       auto* const key = new QShortcut(QKeySequence::HelpContents, this);
-      connect(key, &QShortcut::activated, this, [this, id] { form_.click(id); });
+      connect(key, &QShortcut::activated, this, [this, id] { form_.user().click(id); });
     }
     break;
   case Kind::Form:
@@ -397,45 +201,11 @@ void MainWindow::arrangeTabOrder() {
   }
 }
 
-// Units and purposes do not change; the names follow the captions.
-void MainWindow::describeControls() {
-  for (const Caption& caption : captions) {
-    const QString description = qText(caption.description);
-    describe(widget(caption.input), nullptr, &description);
-  }
-  for (const Purpose& purpose : purposes) {
-    widget(purpose.control)->setAccessibleDescription(qText(purpose.description));
-  }
-}
-
-// Colours that the palette gives only in part, derived again whenever it
-// changes.
 void MainWindow::applyColours() {
   const QPalette& window = palette();
   for (const ControlRow& row : controls) {
-    if (widget(row.id) == nullptr) {
-      continue; // not made yet
-    }
-    // Only the role set here is the control's own; the rest follow the window.
-    QPalette own;
-    if ((row.look & style::link) != 0) {
-      own.setColor(QPalette::WindowText, linkColour(window));
-      widget(row.id)->setPalette(own);
-    }
-    if ((row.look & style::lightFace) != 0) {
-      own.setColor(QPalette::Base, lightFace(window));
-      widget(row.id)->setPalette(own);
-    }
-    if (row.kind == Kind::OptionButton || row.kind == Kind::CheckBox) {
-      // The classic style draws their rings in the 3-D shades: where none of
-      // those stands out from the window (dark palettes), all in one that does.
-      if (const std::optional<QColor> ring = ringColour(window)) {
-        for (const QPalette::ColorRole shade :
-             {QPalette::Shadow, QPalette::Dark, QPalette::Mid, QPalette::Midlight, QPalette::Light}) {
-          own.setColor(shade, *ring);
-        }
-      }
-      widget(row.id)->setPalette(own);
+    if (row.kind != Kind::Form && widget(row.id) != nullptr) { // null: not made yet
+      colourControl(*widget(row.id), row, window);
     }
   }
 }
@@ -460,11 +230,9 @@ void MainWindow::mirror(Id id, Property property) {
   case Property::Visible:
     // The program shows the window itself when it is ready.
     if (id != Id::frmMain) {
-      widget(id)->setVisible(form_.window()[id].visible);
+      widget(id)->setVisible(form_.model()[id].visible);
     }
-    if (rowOf(id).kind == Kind::Picture) {
-      mirrorPicture(id);
-    }
+    mirrorPicture(id);
     break;
   case Property::Enabled:
     mirrorEnabled(id);
@@ -481,7 +249,7 @@ void MainWindow::mirror(Id id, Property property) {
 void MainWindow::mirrorText(Id id) {
   const Kind kind = rowOf(id).kind;
   QWidget* const w = widget(id);
-  const QString text = qText(form_.window()[id].text);
+  const QString text = qText(form_.model()[id].text);
   switch (kind) {
   case Kind::Form:
     setWindowTitle(text);
@@ -494,31 +262,19 @@ void MainWindow::mirrorText(Id id) {
   case Kind::PushButton:
     static_cast<QAbstractButton*>(w)->setText(text);
     break;
-  case Kind::Label: {
-    auto* label = static_cast<QLabel*>(w);
-    label->setText(text);
+  case Kind::Label:
+    static_cast<QLabel*>(w)->setText(text);
     fitLabel(id);
-    for (const Caption& caption : captions) {
-      if (caption.label == id) {
-        QWidget* const input = widget(caption.input);
-        const QString name = text + qText(caption.suffix);
-        describe(input, &name, nullptr);
-        if (label->buddy() == nullptr) {
-          label->setBuddy(input);
-        }
-      }
-    }
+    nameAfterCaption(id, widgets_);
     break;
-  }
   case Kind::TextBox:
     showText(static_cast<QLineEdit*>(w), text);
-    if (!form_.window()[id].enabled) {
+    if (!form_.model()[id].enabled) {
       fitResult(*static_cast<QLineEdit*>(w));
     }
     break;
   case Kind::ComboBox: {
-    // The list opens on, and the arrow keys move on from, the entry that the
-    // text names.
+    // The list opens on the entry that the text names.
     auto* combo = static_cast<QComboBox*>(w);
     if (const int entry = combo->findText(text); entry >= 0 && entry != combo->currentIndex()) {
       const QSignalBlocker blocker(combo);
@@ -533,43 +289,29 @@ void MainWindow::mirrorText(Id id) {
 }
 
 // A caption too long for one line (the detail line listing three problems)
-// wraps, and its label grows to show every line: downwards, and up again as
-// far as needed to stay clear of the controls below it and those above.
+// wraps, and its label grows to show every line.
 void MainWindow::fitLabel(Id id) {
   const ControlRow& row = rowOf(id);
   auto* label = static_cast<QLabel*>(widget(id));
-  const QRect laidOut(pixels(row.left), pixels(row.top), pixels(row.width), pixels(row.height));
+  const QRect laidOut = placeOf(row);
   // Most captions fit on their line, which is cheap to tell; laying out the
   // wrapped text is left to those that do not.
   if (label->fontMetrics().horizontalAdvance(label->text()) <= laidOut.width()) {
     label->setGeometry(laidOut);
     return;
   }
-  const int needed = label->heightForWidth(laidOut.width());
-  if (needed <= laidOut.height()) {
-    label->setGeometry(laidOut);
-    return;
-  }
-  int ceiling = 0;
-  int floor = widget(row.container)->height();
+  std::vector<QRect> neighbours;
   for (const ControlRow& other : controls) {
-    const QRect place(pixels(other.left), pixels(other.top), pixels(other.width), pixels(other.height));
-    if (other.container != row.container || other.id == id || other.kind == Kind::Form ||
-        place.right() < laidOut.left() || place.left() > laidOut.right()) {
-      continue;
-    }
-    if (place.top() > laidOut.bottom()) {
-      floor = std::min(floor, place.top());
-    } else if (place.bottom() < laidOut.top()) {
-      ceiling = std::max(ceiling, place.bottom() + 1);
+    if (other.container == row.container && other.id != id && other.kind != Kind::Form) {
+      neighbours.push_back(placeOf(other));
     }
   }
-  const int top = std::max(ceiling, std::min(laidOut.top(), floor - needed));
-  label->setGeometry(laidOut.left(), top, laidOut.width(), needed);
+  label->setGeometry(labelGeometry(laidOut, label->heightForWidth(laidOut.width()),
+                                   widget(row.container)->height(), neighbours));
 }
 
 void MainWindow::mirrorValue(Id id) {
-  const std::int16_t value = form_.window()[id].value;
+  const std::int16_t value = form_.model()[id].value;
   switch (rowOf(id).kind) {
   case Kind::CheckBox: {
     auto* box = static_cast<QCheckBox*>(widget(id));
@@ -601,11 +343,11 @@ void MainWindow::mirrorValue(Id id) {
 // other buttons only when one of them gains the focus, so a group first
 // entered backwards stopped on its last button, selected or not.)
 void MainWindow::keepOptionStop(Id id) {
-  widget(id)->setFocusPolicy(form_.window()[id].value != 0 ? Qt::StrongFocus : Qt::ClickFocus);
+  widget(id)->setFocusPolicy(form_.model()[id].value != 0 ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void MainWindow::mirrorEnabled(Id id) {
-  const bool enabled = form_.window()[id].enabled;
+  const bool enabled = form_.model()[id].enabled;
   QWidget* const w = widget(id);
   if (rowOf(id).kind == Kind::TextBox) {
     // A disabled box (the result) stays readable: the person can neither edit
@@ -627,7 +369,7 @@ void MainWindow::mirrorList(Id id) {
     const QSignalBlocker comboBlocker(combo);
     const QSignalBlocker editBlocker(combo->lineEdit());
     // Entries are only ever appended to the model's list.
-    const std::vector<std::string>& list = form_.window()[id].list;
+    const std::vector<std::string>& list = form_.model()[id].list;
     if (static_cast<std::size_t>(combo->count()) > list.size()) {
       combo->clear();
     }
@@ -644,15 +386,9 @@ void MainWindow::mirrorPicture(Id id) {
     return;
   }
   auto* label = static_cast<QLabel*>(widget(id));
-  const std::string& name = form_.window()[id].picture;
-  // The warning signs start hidden and most runs never show them, so their
-  // picture is read when they are first shown.
-  if (name.empty()) {
-    label->clear();
-  } else if (form_.window()[id].visible && label->pixmap().isNull()) {
-    label->setPixmap(picture(name));
-  }
-  const bool warning = name == warningPicture;
+  const Control& sign = form_.model()[id];
+  showPicture(*label, sign.picture, sign.visible);
+  const bool warning = sign.picture == warningPicture;
   label->setAccessibleName(warning ? tr("Warning") : QString());
   label->setAccessibleDescription(warning ? tr("Warning: see the detail line") : QString());
 }
@@ -661,7 +397,7 @@ void MainWindow::mirrorPicture(Id id) {
 // keep, refuse or reshape that (a text cut to its limit, a click on a greyed
 // box) without announcing a change: the widgets a person can change show the
 // model again.
-void MainWindow::settle() {
+void MainWindow::showModelInInputs() {
   for (const ControlRow& row : controls) {
     switch (row.kind) {
     case Kind::TextBox:
@@ -681,8 +417,8 @@ void MainWindow::settle() {
 // --- The person to the model ---
 
 void MainWindow::typed(Id id, const QString& text) {
-  form_.type(id, text.toUtf8().toStdString());
-  settle();
+  form_.user().type(id, text.toUtf8().toStdString());
+  showModelInInputs();
 }
 
 void MainWindow::focusMoved(QWidget* now) {
@@ -692,7 +428,7 @@ void MainWindow::focusMoved(QWidget* now) {
     return;
   }
   if (const std::optional<Id> id = controlOf(now); id && takesFocus(rowOf(*id).kind)) {
-    form_.moveFocus(*id);
+    form_.user().moveFocus(*id);
     if (rowOf(*id).kind == Kind::OptionButton) {
       // Qt makes a button that gains the focus its group's Tab stop; the
       // selected one stays it.
@@ -717,6 +453,17 @@ void MainWindow::stepOption(Id from, bool forward) {
   button->click();
 }
 
+// A key or the wheel steps a closed list from where the model's text stands.
+// The combo box's own current entry is the last one picked or named, not a
+// value typed since, so Qt's own stepping is never let through.
+void MainWindow::stepList(Id combo, Arrow arrow) {
+  const Control& box = form_.model()[combo];
+  if (const std::optional<std::size_t> entry = entryForArrow(box.list, box.text, arrow)) {
+    form_.user().pick(combo, *entry);
+  }
+  showModelInInputs();
+}
+
 std::optional<Id> MainWindow::controlOf(const QObject* object) const {
   // A part of a control (the text field of a combo box) counts as the control.
   for (; object != nullptr && object != this; object = object->parent()) {
@@ -734,31 +481,46 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
   }
   const Kind kind = rowOf(*id).kind;
+  const bool keyPress = event->type() == QEvent::KeyPress;
   if (event->type() == QEvent::Paint && kind == Kind::TextBox &&
       paintCut(*static_cast<QLineEdit*>(watched))) {
     return true;
   }
-  if (kind == Kind::PushButton && pressesButton(*event)) {
+  if (kind == Kind::PushButton && (keyPress || event->type() == QEvent::KeyRelease) &&
+      pressesButton(static_cast<QKeyEvent*>(event)->key())) {
     const auto* key = static_cast<QKeyEvent*>(event);
     QKeyEvent space(key->type(), Qt::Key_Space, key->modifiers() & ~Qt::KeypadModifier, QStringLiteral(" "),
                     key->isAutoRepeat());
     QCoreApplication::sendEvent(watched, &space);
     return true;
   }
-  if (kind == Kind::OptionButton && event->type() == QEvent::KeyPress) {
+  if (kind == Kind::OptionButton && keyPress) {
     if (const std::optional<bool> forward = optionStep(static_cast<QKeyEvent*>(event)->key())) {
       stepOption(*id, *forward);
       return true;
     }
   }
-  if (event->type() == QEvent::KeyPress && (kind == Kind::TextBox || kind == Kind::ComboBox)) {
+  if (keyPress && (kind == Kind::TextBox || kind == Kind::ComboBox)) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    form_.keyDown(*id, keyCode(*key), shiftState(key->modifiers()));
+    const ClassicKey classic = classicKey(key->key(), key->modifiers());
+    form_.user().keyDown(*id, classic.code, classic.shift);
+    if (kind == Kind::ComboBox && !listOpen(widget(*id))) {
+      if (const std::optional<Arrow> arrow = listStep(key->key(), key->modifiers())) {
+        stepList(*id, *arrow);
+        return true;
+      }
+    }
+  }
+  if (event->type() == QEvent::Wheel && kind == Kind::ComboBox && !listOpen(widget(*id))) {
+    if (const int turn = static_cast<QWheelEvent*>(event)->angleDelta().y(); turn != 0) {
+      stepList(*id, turn > 0 ? Arrow::Up : Arrow::Down);
+    }
+    return true;
   }
   if (event->type() == QEvent::MouseButtonRelease && kind == Kind::Label) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton && widget(*id)->rect().contains(mouse->position().toPoint())) {
-      form_.click(*id);
+      form_.user().click(*id);
     }
   }
   return QWidget::eventFilter(watched, event);

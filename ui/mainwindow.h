@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ui/accessibility.h"
 #include "window/controls.h"
 #include "window/frmmain.h"
+#include "window/useractions.h"
 #include "window/window.h"
 
 #include <QWidget>
@@ -13,9 +15,11 @@
 namespace tovik::ui {
 
 // The calculator window on screen, a passive view of frmMain: one widget per
-// control of the control table, each mirroring its control's state as the
-// model announces changes, and each forwarding what a person does to the
-// model's actions. It keeps no state of the calculator and computes nothing.
+// control of the control table (built by createControl), each mirroring its
+// control's state as the model announces changes, and each forwarding what a
+// person does to the model's user actions. It keeps no state of the
+// calculator and computes nothing; what its keys mean and where a label
+// grows are decided in keys.h and legibility.h.
 class MainWindow : public QWidget {
   Q_OBJECT
 
@@ -24,17 +28,15 @@ public:
   ~MainWindow() override;
 
   // The widget that shows a control; the window itself for frmMain.
-  QWidget* widget(Id id) const { return widgets_[static_cast<std::size_t>(id)]; }
+  QWidget* widget(Id id) const;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
 private:
-  QWidget* create(const ControlRow& row);
   void connectActions(const ControlRow& row);
   void arrangeTabOrder();
-  void describeControls();
   void applyColours();
 
   void mirror(Id id, Property property);
@@ -45,16 +47,17 @@ private:
   void mirrorEnabled(Id id);
   void mirrorList(Id id);
   void mirrorPicture(Id id);
-  void settle();
+  void showModelInInputs();
 
   void typed(Id id, const QString& text);
   void focusMoved(QWidget* now);
   void stepOption(Id from, bool forward);
+  void stepList(Id combo, Arrow arrow);
   std::optional<Id> controlOf(const QObject* object) const;
 
   frmMain& form_;
   Subscription modelChanges_;
-  std::array<QWidget*, controlCount> widgets_{};
+  ControlWidgets widgets_{};
 };
 
 } // namespace tovik::ui

@@ -20,9 +20,11 @@ namespace {
 // The smallest size a result is set in before it is cut: legible still.
 constexpr double smallestPointSize = 7.0;
 
-// Dynamic properties: a box whose text is cut, a label that is a link.
+// Dynamic properties: a box whose text is cut, a label that is a link, the
+// name of the picture a label shows.
 constexpr char cutProperty[] = "tovikCut";
 constexpr char linkProperty[] = "tovikLink";
+constexpr char pictureProperty[] = "tovikPicture";
 
 // The option a line edit draws its panel with.
 QStyleOptionFrame framePanel(const QLineEdit& box) {
@@ -132,6 +134,18 @@ void makeLink(QWidget& label, const QKeySequence& key) {
   }();
   Q_UNUSED(installed);
   label.setProperty(linkProperty, key.toString(QKeySequence::NativeText));
+}
+
+void showPicture(QLabel& label, std::string_view name, bool visible) {
+  const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  if (name.empty()) {
+    label.clear();
+  } else if (visible && label.property(pictureProperty).toString() != wanted) {
+    label.setPixmap(picture(name));
+  } else {
+    return; // a hidden sign's picture is read when it is shown, and only once
+  }
+  label.setProperty(pictureProperty, wanted);
 }
 
 } // namespace tovik::ui

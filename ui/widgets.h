@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
+
+#include <string_view>
 
 // What some controls need beyond what Qt's widgets do by themselves, so that
 // the window stays usable with a screen reader and with any result. Done on
@@ -23,5 +26,10 @@ bool paintCut(QLineEdit& box);
 // Marks a label as a link. Assistive technology sees it as one, with `key`
 // as the key that opens it, and its press action sends the label a click.
 void makeLink(QWidget& label, const QKeySequence& key);
+
+// Shows the picture that `name` names, or none, reading it again only when
+// the name changes. A picture is read only while its label is visible, so a
+// hidden sign costs no image file until it is first shown.
+void showPicture(QLabel& label, std::string_view name, bool visible);
 
 } // namespace tovik::ui

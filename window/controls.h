@@ -57,7 +57,7 @@ inline constexpr unsigned bold = 1u << 0;
 inline constexpr unsigned underlined = 1u << 1;
 inline constexpr unsigned centred = 1u << 2;
 inline constexpr unsigned rightAligned = 1u << 3;
-inline constexpr unsigned link = 1u << 4;      // blue text, pointing-hand cursor
+inline constexpr unsigned link = 1u << 4;      // the palette's link colour, pointing-hand cursor
 inline constexpr unsigned lightFace = 1u << 5; // background of light 3-D edges
 } // namespace style
 

@@ -9,9 +9,7 @@
 #include "platform/settingsstore.h"
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <utility>
 
 // The calculator window: its controls, its four validity flags, its
@@ -34,16 +32,6 @@ public:
     return window_.subscribe(std::move(listener));
   }
   UserActions& user() { return user_; }
-
-  // The view's older names for model() and user()'s actions, kept until it
-  // moves over to those.
-  const Window& window() const { return window_; }
-  void type(Id box, std::string text) { user_.type(box, std::move(text)); }
-  void keyDown(Id control, int keyCode, int shift = 0) { user_.keyDown(control, keyCode, shift); }
-  void moveFocus(Id to) { user_.moveFocus(to); }
-  void click(Id control) { user_.click(control); }
-  void pick(Id combo, std::size_t entry) { user_.pick(combo, entry); }
-  Id focused() const { return user_.focused(); }
 
   bool lengthOk() const { return lengthOk_; }
   bool sizeOk() const { return sizeOk_; }

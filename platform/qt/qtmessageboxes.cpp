@@ -22,12 +22,16 @@ QMessageBox::Icon qtIcon(MessageBoxes::Icon icon) {
 
 } // namespace
 
-QtMessageBoxes::QtMessageBoxes(QWidget* parent, QString title) : parent_(parent), title_(std::move(title)) {}
+QtMessageBoxes::QtMessageBoxes(QWidget* owner, QString title) : owner_(owner), title_(std::move(title)) {}
+
+void QtMessageBoxes::setOwner(QWidget* owner) {
+  owner_ = owner;
+}
 
 MessageBoxes::Answer QtMessageBoxes::show(std::string_view text, Buttons buttons, Icon icon) {
   const bool yesNo = buttons == Buttons::YesNo;
   QMessageBox box(qtIcon(icon), title_, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                  yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent_);
+                  yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_);
   box.setTextFormat(Qt::PlainText);
   if (yesNo) {
     box.setDefaultButton(QMessageBox::Yes);

@@ -10,19 +10,20 @@
 
 namespace tovik {
 
-// Message boxes on QMessageBox, modal over the parent window.
+// Message boxes on QMessageBox, modal over their owner window.
 class QtMessageBoxes : public MessageBoxes {
 public:
-  QtMessageBoxes(QWidget* parent, QString title);
+  QtMessageBoxes(QWidget* owner, QString title);
 
-  // For a parent that is created after the boxes (the window needs its logic,
-  // and the logic needs the boxes).
-  void setParent(QWidget* parent) { parent_ = parent; }
+  // The window the boxes are modal over, for one that is created after the
+  // boxes (the window needs its logic, and the logic needs the boxes). Not
+  // QObject parenthood: the boxes own nothing.
+  void setOwner(QWidget* owner);
 
   Answer show(std::string_view text, Buttons buttons, Icon icon) override;
 
 private:
-  QPointer<QWidget> parent_;
+  QPointer<QWidget> owner_;
   QString title_;
 };
 

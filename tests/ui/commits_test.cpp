@@ -161,7 +161,7 @@ void CommitTest::messageBoxLeavesTheFocusedBoxUnchecked() {
   env_->launcher.works = false;
   const auto r = env_->start(&boxes);
   QVERIFY(r);
-  boxes.setParent(&r->window);
+  boxes.setOwner(&r->window);
   typeInto(r->get(Id::txtLength), QStringLiteral("0"));
   QString said;
   env_->guard.expect([&said](QWidget& dialog) {

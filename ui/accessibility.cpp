@@ -1,0 +1,99 @@
+#include "ui/accessibility.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+
+#include <cstddef>
+#include <string_view>
+
+namespace tovik::ui {
+
+namespace {
+
+// Inputs named after a label beside them, for assistive technology, with
+// their unit spelled out as the description. A label is the buddy of the
+// first input listed with it, which names it where the platform labels a
+// widget by relation rather than by name (combo boxes on Linux).
+struct Caption {
+  Id label;
+  Id input;
+  std::string_view suffix;
+  std::string_view description;
+};
+
+constexpr Caption captions[] = {
+    {Id::Label1, Id::txtLength, "", "in minutes"},
+    {Id::Label4, Id::txtSize, "", "in megabytes"},
+    {Id::lblAudio, Id::cboAudio, " bit rate", "in kilobits per second"},
+    {Id::lblAudio, Id::chkAudio, " bit rate taken off", "Takes the audio bit rate off the video bit rate"},
+    {Id::lblVideoSize, Id::txtVideoSize, "", "in megabytes"},
+    {Id::lblOutput, Id::txtVidRate, "", "in kilobits per second"},
+};
+
+// What the buttons that a caption names already do, for assistive technology.
+struct Purpose {
+  Id control;
+  std::string_view description;
+};
+
+constexpr Purpose purposes[] = {
+    {Id::optVideo, "Shows the video bit rate that fills the file"},
+    {Id::optAudio, "Shows the audio bit rate that the video leaves in the file"},
+    {Id::chkStandardAudio, "Rounds the audio bit rate down to the best standard rate"},
+    {Id::cmdDefault, "Saves the inputs as the defaults"},
+    {Id::cmdRestore, "Puts the saved defaults back into the inputs"},
+    {Id::lblWebSite, "Opens the product's web page"},
+};
+
+QString qText(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QWidget& widgetOf(const ControlWidgets& widgets, Id id) {
+  return *widgets[static_cast<std::size_t>(id)];
+}
+
+// Sets what a screen reader says a control is, and what more it says of it,
+// on the control and on the object that holds its focus (a combo box's text
+// field).
+void setSpokenName(QWidget& control, const QString& name) {
+  control.setAccessibleName(name);
+  if (auto* combo = qobject_cast<QComboBox*>(&control); combo != nullptr && combo->lineEdit() != nullptr) {
+    combo->lineEdit()->setAccessibleName(name);
+  }
+}
+
+void setSpokenDescription(QWidget& control, const QString& description) {
+  control.setAccessibleDescription(description);
+  if (auto* combo = qobject_cast<QComboBox*>(&control); combo != nullptr && combo->lineEdit() != nullptr) {
+    combo->lineEdit()->setAccessibleDescription(description);
+  }
+}
+
+} // namespace
+
+void describeControls(const ControlWidgets& widgets) {
+  for (const Caption& caption : captions) {
+    setSpokenDescription(widgetOf(widgets, caption.input), qText(caption.description));
+  }
+  for (const Purpose& purpose : purposes) {
+    setSpokenDescription(widgetOf(widgets, purpose.control), qText(purpose.description));
+  }
+}
+
+void nameAfterCaption(Id label, const ControlWidgets& widgets) {
+  auto& caption = static_cast<QLabel&>(widgetOf(widgets, label));
+  for (const Caption& named : captions) {
+    if (named.label == label) {
+      QWidget& input = widgetOf(widgets, named.input);
+      setSpokenName(input, caption.text() + qText(named.suffix));
+      if (caption.buddy() == nullptr) {
+        caption.setBuddy(&input);
+      }
+    }
+  }
+}
+
+} // namespace tovik::ui
