@@ -1,0 +1,42 @@
+# The flags every target of this project builds with, in one place: each
+# target links tovikbit_build_flags, and nothing sets flags for a whole folder.
+add_library(tovikbit_build_flags INTERFACE)
+
+target_compile_options(tovikbit_build_flags INTERFACE
+  -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
+  $<$<BOOL:${TOVIKBIT_WERROR}>:-Werror>
+  # The rate formulas are evaluated one double operation at a time in a fixed
+  # order; contraction into fused multiply-adds would move floor boundaries.
+  -ffp-contract=off -fno-fast-math)
+
+# Relocations read-only and bound at start, as Debian's hardening asks.
+target_link_options(tovikbit_build_flags INTERFACE LINKER:-z,relro,-z,now)
+
+if(TOVIKBIT_SANITIZE)
+  target_compile_options(tovikbit_build_flags INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(tovikbit_build_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+
+# Called once the whole tree is configured: makes configuring fail when a
+# target that compiles sources of this project does not link the flags.
+function(tovikbit_check_build_flags)
+  set(folders "${PROJECT_SOURCE_DIR}")
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      # Qt's generated resource objects are compiled from its own sources.
+      if(type MATCHES "^(INTERFACE_LIBRARY|UTILITY)$" OR target MATCHES "_resources_[0-9]+$")
+        continue()
+      endif()
+      get_target_property(links ${target} LINK_LIBRARIES)
+      if(NOT "tovikbit_build_flags" IN_LIST links)
+        message(FATAL_ERROR "${target} must link tovikbit_build_flags")
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
