@@ -44,51 +44,15 @@ bare=$build/bench/tovikbit_barewindow
 runonce=$build/bench/tovikbit_runonce
 
 # --- A private display and settings ---
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/config" "$work/runtime"
-chmod 700 "$work/runtime"
-# Nothing is read from or written to the real settings.
-export XDG_CONFIG_HOME=$work/config
-export XDG_RUNTIME_DIR=$work/runtime
-unset DISPLAY WAYLAND_DISPLAY
-
-# Waits for what the server makes once it accepts clients.
-await() { # test operator, file
-  for _ in $(seq 200); do
-    test "$1" "$2" && return 0
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  echo "startup: $server did not start:" >&2
-  cat "$work/server.log" >&2
-  exit 1
-}
-
+me=startup
+# shellcheck source=tools/private-display.sh
+. "$root/tools/private-display.sh"
+start_private_display "$session"
 if [ "$session" = x11 ]; then
-  # -displayfd picks a free display and writes its number once the server
-  # accepts connections, so no fixed number clashes with another Xvfb.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/server.log" &
-  pid=$!
-  await -s "$work/display"
   export QT_QPA_PLATFORM=xcb
-  DISPLAY=":$(head -n 1 "$work/display")"
-  export DISPLAY
   where="Xvfb 1024x768x24, xcb"
 else
-  weston --backend=headless-backend.so --no-config --idle-time=0 --socket=tovikbit-bench \
-    --width=1024 --height=768 >"$work/server.log" 2>&1 &
-  pid=$!
-  await -S "$XDG_RUNTIME_DIR/tovikbit-bench"
-  export QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tovikbit-bench
+  export QT_QPA_PLATFORM=wayland
   where="headless weston 1024x768, wayland"
 fi
 
