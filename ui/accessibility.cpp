@@ -1,5 +1,7 @@
 #include "ui/accessibility.h"
 
+#include "ui/look.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,10 +48,6 @@ constexpr Purpose purposes[] = {
     {Id::cmdRestore, "Puts the saved defaults back into the inputs"},
     {Id::lblWebSite, "Opens the product's web page"},
 };
-
-QString qText(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QWidget& widgetOf(const ControlWidgets& widgets, Id id) {
   return *widgets[static_cast<std::size_t>(id)];

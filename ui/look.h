@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPixmap>
+#include <QString>
 
 #include <string_view>
 
@@ -13,6 +14,9 @@ namespace tovik::ui {
 constexpr int pixels(int twips) {
   return (twips + 7) / 15;
 }
+
+// A text of the model (UTF-8) as Qt holds it.
+QString qText(std::string_view text);
 
 // "MS Sans Serif" 8.25 pt where it is installed; elsewhere "Liberation Sans",
 // which has the metrics of the sans-serif the window was laid out with. (A

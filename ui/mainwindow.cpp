@@ -33,10 +33,6 @@ namespace tovik::ui {
 
 namespace {
 
-QString qText(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 Qt::CheckState checkState(std::int16_t value) {
   if (value == 0) {
     return Qt::Unchecked;

@@ -112,7 +112,7 @@ QWidget* createControl(const ControlRow& row, QWidget& parent) {
   if (w == nullptr) {
     return nullptr;
   }
-  w->setObjectName(QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())));
+  w->setObjectName(qText(row.name));
   w->setGeometry(placeOf(row));
 
   if ((row.look & (style::bold | style::underlined)) != 0) {

@@ -137,7 +137,7 @@ void makeLink(QWidget& label, const QKeySequence& key) {
 }
 
 void showPicture(QLabel& label, std::string_view name, bool visible) {
-  const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  const QString wanted = qText(name);
   if (name.empty()) {
     label.clear();
   } else if (visible && label.property(pictureProperty).toString() != wanted) {
