@@ -168,9 +168,10 @@ void StoreFaultsTest::hostileFileStartsSoundly_data() {
     return HostileFile{AtTheFile::Text, content, length};
   };
   const auto instead = [](AtTheFile what) { return HostileFile{what, {}, QStringLiteral("120")}; };
+  // Plain text, with only the key file's own escapes (\t) decoded.
   QTest::newRow("crafted-typed-value") << file(
       "[Default]\nLength=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff\\0\\0\\0\\x7f)\nSize=@Rect(1 2 3 4)\n",
-      text(u"@Variant(\0\0\0\t\xff\xff\xff\xff\0\0\0\x7f)"));
+      QStringLiteral("@Variant(\\0\\0\\0\t\\xff\\xff\\xff\\xff\\0\\0\\0\\x7f)"));
   QTest::newRow("deep-nesting") << file("[Default]\nLength=" + QByteArray("@Variant(").repeated(20000) +
                                         QByteArray(")").repeated(20000) + "\n");
   QTest::newRow("huge-value") << file("[Default]\nLength=" + QByteArray(900000, '9') + "\n");
