@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QString>
 
+#include <string>
 #include <string_view>
 
 #ifdef Q_OS_UNIX
@@ -26,7 +27,7 @@ QString qText(std::string_view text) {
 // The settings file is named after the stored defaults' application alone
 // (TovikBit/TovikBit.conf), never after what the window or the boxes show.
 Calculator::Calculator()
-    : store_(qText(defaults::application)), boxes_(nullptr, qText(product::title)),
+    : store_(std::string(defaults::application)), boxes_(nullptr, qText(product::title)),
       form_(store_, boxes_, launcher_) {
 #ifdef Q_OS_UNIX
   // A save past the user's file-size limit then fails with an error that is

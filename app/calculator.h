@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/glib/keyfilestore.h"
 #include "platform/qt/qtlauncher.h"
 #include "platform/qt/qtmessageboxes.h"
-#include "platform/qt/qtsettingsstore.h"
 #include "ui/mainwindow.h"
 #include "window/frmmain.h"
 
@@ -24,7 +24,7 @@ public:
   QWidget& window() { return *window_; }
 
 private:
-  QtSettingsStore store_;
+  KeyFileStore store_;
   QtMessageBoxes boxes_;
   QtLauncher launcher_;
   frmMain form_;

@@ -23,11 +23,10 @@ using tovik::Id;
 // Keeps the five defaults in memory, so a start-up reads no disk.
 class MemoryStore final : public tovik::SettingsStore {
 public:
-  std::string read(std::string_view application, std::string_view section, std::string_view key,
-                   std::string_view defaultText) override;
+  Section readSection(std::string_view application, std::string_view section) override;
   void write(std::string_view application, std::string_view section, std::string_view key,
              std::string_view text) override;
-  bool commit() override;
+  Outcome commit() override;
   std::string location() const override;
 
 private:
@@ -35,10 +34,15 @@ private:
   std::map<Address, std::string> values_;
 };
 
-std::string MemoryStore::read(std::string_view application, std::string_view section, std::string_view key,
-                              std::string_view defaultText) {
-  const auto found = values_.find(Address{application, section, key});
-  return found == values_.end() ? std::string(defaultText) : found->second;
+tovik::SettingsStore::Section MemoryStore::readSection(std::string_view application,
+                                                       std::string_view section) {
+  Section found;
+  for (const auto& [address, text] : values_) {
+    if (std::get<0>(address) == application && std::get<1>(address) == section) {
+      found.emplace(std::get<2>(address), text);
+    }
+  }
+  return found;
 }
 
 void MemoryStore::write(std::string_view application, std::string_view section, std::string_view key,
@@ -46,8 +50,8 @@ void MemoryStore::write(std::string_view application, std::string_view section, 
   values_.insert_or_assign(Address{application, section, key}, std::string(text));
 }
 
-bool MemoryStore::commit() {
-  return true;
+tovik::SettingsStore::Outcome MemoryStore::commit() {
+  return {true, {}};
 }
 
 std::string MemoryStore::location() const {

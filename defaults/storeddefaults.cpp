@@ -2,8 +2,13 @@
 
 namespace tovik::defaults {
 
-std::string read(SettingsStore& store, const Key& key) {
-  return store.read(application, section, key.name, key.builtIn);
+SettingsStore::Section load(SettingsStore& store) {
+  return store.readSection(application, section);
+}
+
+std::string read(const SettingsStore::Section& stored, const Key& key) {
+  const auto found = stored.find(key.name);
+  return std::string(found == stored.end() ? key.builtIn : found->second);
 }
 
 void save(const Values& values, SettingsStore& store, MessageBoxes& boxes) {
@@ -19,10 +24,12 @@ void save(const Values& values, SettingsStore& store, MessageBoxes& boxes) {
   store.write(application, section, videoSize.name, values.videoSize);
   // Saying "saved" when the store failed would let the user close the program
   // believing the defaults are kept.
-  if (!store.commit()) {
+  const SettingsStore::Outcome outcome = store.commit();
+  if (!outcome.stored) {
     const std::string where = store.location();
     std::string text = "The defaults could not be saved";
-    text += where.empty() ? std::string(".") : " to " + where + ".";
+    text += where.empty() ? std::string() : " to " + where;
+    text += outcome.reason.empty() ? std::string(".") : ": " + outcome.reason + ".";
     text += " The defaults saved before are unchanged.";
     boxes.show(text, Buttons::Ok, Icon::Exclamation);
     return;

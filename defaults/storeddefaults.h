@@ -24,8 +24,11 @@ inline constexpr Key audioBit{"AudioBit", "64"};
 inline constexpr Key audio{"Audio", "1"};
 inline constexpr Key videoSize{"VidSize", "550"};
 
+// The stored keys, from one read of the store: one saved set.
+SettingsStore::Section load(SettingsStore& store);
+
 // The stored text of a key, or its built-in value when it was never stored.
-std::string read(SettingsStore& store, const Key& key);
+std::string read(const SettingsStore::Section& stored, const Key& key);
 
 // The texts to save, exactly as the window holds them.
 struct Values {

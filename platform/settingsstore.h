@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -8,19 +10,28 @@ namespace tovik {
 // A per-user store of text values addressed by application, section and key.
 class SettingsStore {
 public:
+  // The keys of one section and their texts.
+  using Section = std::map<std::string, std::string, std::less<>>;
+
+  // How a commit went: stored, or why not.
+  struct Outcome {
+    bool stored = false;
+    std::string reason; // for telling the user when not stored; may be empty
+  };
+
   virtual ~SettingsStore() = default;
 
-  // The stored text, or defaultText when the key was never stored.
-  virtual std::string read(std::string_view application, std::string_view section, std::string_view key,
-                           std::string_view defaultText) = 0;
+  // Every key of the section with its text, from one read of the store, so
+  // that the values are always one saved set. Empty when nothing is stored.
+  virtual Section readSection(std::string_view application, std::string_view section) = 0;
 
   // Writes are collected until commit() stores them together.
   virtual void write(std::string_view application, std::string_view section, std::string_view key,
                      std::string_view text) = 0;
 
-  // Stores the writes made since the last commit. Returns false when they could
-  // not be stored; the values stored before then stay as they were.
-  virtual bool commit() = 0;
+  // Stores the writes made since the last commit. When they could not be
+  // stored, the values stored before then stay as they were.
+  virtual Outcome commit() = 0;
 
   // Where the store keeps its data, for telling the user; may be empty.
   virtual std::string location() const = 0;

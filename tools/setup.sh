@@ -17,7 +17,7 @@ set -euo pipefail
 
 declare -A groups=(
   [run]="qt6-qpa-plugins qt6-wayland fonts-liberation2 xdg-utils"
-  [build]="cmake ninja-build g++ qt6-base-dev"
+  [build]="cmake ninja-build g++ pkg-config qt6-base-dev libglib2.0-dev"
   [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston desktop-file-utils appstream appstream-compose dpkg-dev file lintian"
   [ci]="clang libclang-rt-14-dev"
   [package]="dpkg-dev file"

@@ -107,17 +107,19 @@ void frmMain::Form_Load() {
 }
 
 void frmMain::getDefaults() {
-  window_.setText(Id::txtLength, defaults::read(store_, defaults::length));
-  window_.setText(Id::txtSize, defaults::read(store_, defaults::size));
-  window_.setText(Id::cboAudio, defaults::read(store_, defaults::audioBit));
+  // One read of the store, so that the five values are always one saved set.
+  const SettingsStore::Section stored = defaults::load(store_);
+  window_.setText(Id::txtLength, defaults::read(stored, defaults::length));
+  window_.setText(Id::txtSize, defaults::read(stored, defaults::size));
+  window_.setText(Id::cboAudio, defaults::read(stored, defaults::audioBit));
   // A value the check box cannot hold (edited into the store by hand) loads
   // as the built-in one. A change runs chkAudio_Click inside this assignment.
-  std::int16_t audio = textToInt16(defaults::read(store_, defaults::audio));
+  std::int16_t audio = textToInt16(defaults::read(stored, defaults::audio));
   if (audio < 0 || audio > 2) {
     audio = textToInt16(defaults::audio.builtIn);
   }
   window_.setValue(Id::chkAudio, audio);
-  window_.setText(Id::txtVideoSize, defaults::read(store_, defaults::videoSize));
+  window_.setText(Id::txtVideoSize, defaults::read(stored, defaults::videoSize));
   // Loaded values are trusted, except a length the rate would be divided by.
   lengthOk_ = valueOf(Id::txtLength) > 0;
   sizeOk_ = true;

@@ -10,11 +10,16 @@ std::string join(std::string_view application, std::string_view section, std::st
 
 } // namespace
 
-std::string Store::read(std::string_view application, std::string_view section, std::string_view key,
-                        std::string_view defaultText) {
-  reads.emplace_back(key);
-  const auto found = stored.find(join(application, section, key));
-  return found == stored.end() ? std::string(defaultText) : found->second;
+SettingsStore::Section Store::readSection(std::string_view application, std::string_view section) {
+  const std::string prefix = join(application, section, "");
+  reads.push_back(prefix.substr(0, prefix.size() - 1));
+  Section found;
+  for (const auto& [key, text] : stored) {
+    if (key.starts_with(prefix)) {
+      found.emplace(key.substr(prefix.size()), text);
+    }
+  }
+  return found;
 }
 
 void Store::write(std::string_view application, std::string_view section, std::string_view key,
@@ -23,16 +28,16 @@ void Store::write(std::string_view application, std::string_view section, std::s
   pending[join(application, section, key)] = text;
 }
 
-bool Store::commit() {
+SettingsStore::Outcome Store::commit() {
   if (failCommits) {
     pending.clear();
-    return false;
+    return {false, "the disk is full"};
   }
   for (auto& [key, text] : pending) {
     stored[key] = text;
   }
   pending.clear();
-  return true;
+  return {true, {}};
 }
 
 void Store::put(std::string_view key, std::string_view text) {

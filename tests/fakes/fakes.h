@@ -17,18 +17,17 @@ class Store : public SettingsStore {
 public:
   using Key = std::string; // "application/section/key"
 
-  std::string read(std::string_view application, std::string_view section, std::string_view key,
-                   std::string_view defaultText) override;
+  Section readSection(std::string_view application, std::string_view section) override;
   void write(std::string_view application, std::string_view section, std::string_view key,
              std::string_view text) override;
-  bool commit() override;
+  Outcome commit() override;
   std::string location() const override { return "/home/user/.config/TovikBit.conf"; }
 
   // Stores a value as if saved earlier (application "TovikBit", section "Default").
   void put(std::string_view key, std::string_view text);
   std::map<Key, std::string> stored;
   std::map<Key, std::string> pending;
-  std::vector<std::string> reads;  // keys in the order read
+  std::vector<std::string> reads;  // "application/section" of each read
   std::vector<std::string> writes; // keys in the order written
   bool failCommits = false;
 };

@@ -1,11 +1,11 @@
-// The Qt platform services: the settings store on real files in a temporary
-// folder, checked against QSettings, which wrote the same file before; the
-// message boxes answered through their real buttons and the launcher caught
-// by a URL handler instead of a browser.
-#include "platform/ini/inifile.h"
+// The platform services: the settings store on real files in a temporary
+// folder (hand-edited files, what a save keeps, links, an old lock file, the
+// administrator's defaults, copies saving at once); the message boxes
+// answered through their real buttons and the launcher caught by a URL
+// handler instead of a browser.
+#include "platform/glib/keyfilestore.h"
 #include "platform/qt/qtlauncher.h"
 #include "platform/qt/qtmessageboxes.h"
-#include "platform/qt/qtsettingsstore.h"
 
 #include "qttesting.h"
 #include "testmain.h"
@@ -15,11 +15,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QSettings>
 #include <QTest>
 #include <QUrl>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,13 +27,14 @@
 #include <optional>
 #include <string>
 
+using tovik::KeyFileStore;
 using tovik::MessageBoxes;
-using tovik::QtSettingsStore;
+using tovik::SettingsStore;
 using tovik::testing::TestEnvironment;
 
 namespace {
 
-const QString organisation = QStringLiteral("TovikBit");
+const std::string folder = "TovikBit";
 constexpr std::string_view application = "TovikBit";
 constexpr std::string_view section = "Default";
 constexpr std::array<std::string_view, 5> keys = {"Length", "Size", "Audio", "AudioBit", "VidSize"};
@@ -44,61 +44,21 @@ QByteArray contentOf(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
 }
 
-// Texts a person could type that the INI text has to quote or escape.
-QStringList oddTexts() {
-  return {QString(),
-          QStringLiteral("120"),
-          QStringLiteral("  90 "),
-          QStringLiteral(" "),
-          QStringLiteral("\t7\t"),
-          QStringLiteral("1,5"),
-          QStringLiteral("a, b ,c"),
-          QStringLiteral("\"quoted\""),
-          QStringLiteral("\"a\"=b;c"),
-          QStringLiteral("back\\slash\\"),
-          QStringLiteral("\\x41\\n"),
-          QStringLiteral("; not a comment"),
-          QStringLiteral("# not a comment"),
-          QStringLiteral("=7"),
-          QStringLiteral("[Default]"),
-          QStringLiteral("@"),
-          QStringLiteral("@Variant(abc)"),
-          QStringLiteral("@@twice"),
-          QStringLiteral("@String(x)"),
-          QStringLiteral("@Invalid()"),
-          QStringLiteral("12 Mö €"),
-          QStringLiteral("日本語 😀"),
-          QStringLiteral("line\nbreak\r\n"),
-          QStringLiteral("\x01\x1f"
-                         "2aF\x7f"),
-          QString::fromUtf16(u"nul\0"
-                             u"7 inside",
-                             12),
-          QStringLiteral("%41 and /slash"),
-          QString(300, u'9')};
+void writeFile(const QString& path, const QByteArray& content) {
+  QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(file.write(content), content.size());
 }
 
-// Random texts from the characters the INI text treats specially.
-QStringList randomTexts(int count) {
-  static constexpr char16_t characters[] = u" ,;#=@\"\\\t\n\r\x01\x1f\x7f"
-                                           u"0a9Fxé€😀%/[]S(\0)";
-  const QString alphabet = QString::fromUtf16(characters, std::size(characters) - 1);
-  QRandomGenerator random(7);
-  QStringList texts;
-  for (int i = 0; i < count; ++i) {
-    QString text;
-    const int length = random.bounded(12);
-    for (int k = 0; k < length; ++k) {
-      const QChar c = alphabet.at(random.bounded(alphabet.size()));
-      if (c.isHighSurrogate()) {
-        text += QStringLiteral("😀");
-      } else if (!c.isLowSurrogate()) {
-        text += c;
-      }
-    }
-    texts << text;
-  }
-  return texts;
+std::string lengthIn(KeyFileStore& store) {
+  const SettingsStore::Section stored = store.readSection(application, section);
+  return stored.contains("Length") ? stored.at("Length") : "<none>";
+}
+
+mode_t modeOf(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 // A message box shown with these buttons and icon, and answered.
@@ -124,14 +84,14 @@ private slots:
   void init();
   void cleanup();
 
-  void textsReadAndWrittenAsQSettingsDid();
-  void handWrittenFileRead_data();
-  void handWrittenFileRead();
+  void handEditedFileRead_data();
+  void handEditedFileRead();
   void readingNeverWrites();
   void saveKeepsWhatAPersonAdded();
   void saveThroughLinkWritesItsFile();
-  void brokenLockNeverHangs_data();
-  void brokenLockNeverHangs();
+  void oldLockFileIsNeverOpened_data();
+  void oldLockFileIsNeverOpened();
+  void administratorsDefaults();
   void twoCopiesSavingLeaveOneWholeSet();
 
   void messageBoxAnswers_data();
@@ -141,16 +101,12 @@ private slots:
   void launcherHandsTheAddressToTheDesktop();
 
 private:
-  // A file QSettings writes, with the five keys holding the five texts.
-  QByteArray writtenByQSettings(const QStringList& texts);
-
   std::optional<TestEnvironment> env_;
-  int files_ = 0;
 };
 
 void PlatformTest::initTestCase() {
-  QtSettingsStore store(organisation);
-  QCOMPARE(store.read(application, section, "Length", "none"), std::string("none"));
+  KeyFileStore store(folder);
+  QVERIFY(store.readSection(application, section).empty());
   QCOMPARE(QString::fromStdString(store.location()),
            qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/TovikBit/TovikBit.conf"));
 }
@@ -163,112 +119,84 @@ void PlatformTest::cleanup() {
   env_.reset();
 }
 
-QByteArray PlatformTest::writtenByQSettings(const QStringList& texts) {
-  // A new name each time: QSettings keeps what it read of a file.
-  const QString path = env_->settings.folder() + QStringLiteral("/qsettings%1.conf").arg(++files_);
-  {
-    QSettings settings(path, QSettings::IniFormat);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      settings.setValue(QStringLiteral("Default/") + QString::fromLatin1(keys[i]), texts.at(qsizetype(i)));
-    }
-  }
-  return contentOf(path);
-}
-
-void PlatformTest::textsReadAndWrittenAsQSettingsDid() {
-  const QStringList texts = oddTexts() + randomTexts(300);
-  // Five texts at a time, one in each key.
-  for (qsizetype first = 0; first < texts.size(); first += qsizetype(keys.size())) {
-    QStringList five = texts.mid(first, qsizetype(keys.size()));
-    while (five.size() < qsizetype(keys.size())) {
-      five << texts.at(five.size());
-    }
-    const QByteArray fromQSettings = writtenByQSettings(five);
-
-    // What QSettings wrote reads back as the same texts.
-    env_->settings.writeDefaultsFile(fromQSettings);
-    QtSettingsStore store(organisation);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      QCOMPARE(store.read(application, section, keys[i], "none"), five.at(qsizetype(i)).toStdString());
-    }
-
-    // The store writes the very same file, which a fresh store and QSettings
-    // both read back as the texts.
-    QVERIFY(QFile::remove(env_->settings.defaultsFile()));
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      store.write(application, section, keys[i], five.at(qsizetype(i)).toStdString());
-    }
-    QVERIFY(store.commit());
-    QCOMPARE(contentOf(env_->settings.defaultsFile()), fromQSettings);
-    const QString copy = env_->settings.folder() + QStringLiteral("/copy%1.conf").arg(++files_);
-    QVERIFY(QFile::copy(env_->settings.defaultsFile(), copy));
-    const QSettings qsettings(copy, QSettings::IniFormat);
-    QtSettingsStore fresh(organisation);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      const QString key = QString::fromLatin1(keys[i]);
-      QCOMPARE(qsettings.value(QStringLiteral("Default/") + key).toString(), five.at(qsizetype(i)));
-      QCOMPARE(fresh.read(application, section, keys[i], "none"), five.at(qsizetype(i)).toStdString());
-    }
-  }
-}
-
-void PlatformTest::handWrittenFileRead_data() {
+void PlatformTest::handEditedFileRead_data() {
   QTest::addColumn<QByteArray>("file");
-  QTest::addColumn<QString>("length"); // the text read, or "<none>" for the built-in default
+  QTest::addColumn<QString>("length"); // the text read, or "<none>" for no stored value
+  QTest::addColumn<QString>("size");
   const QString none = QStringLiteral("<none>");
-  QTest::newRow("plain") << QByteArray("[Default]\nLength=90\n") << QStringLiteral("90");
-  QTest::newRow("blanks-around") << QByteArray("[ Default ]\n  Length  =  90  \n") << QStringLiteral("90");
-  QTest::newRow("typed-value-as-text")
-      << QByteArray("[Default]\nLength=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1\\0)\n")
-      << QString::fromUtf16(u"@Variant(\0\0\0\x7f\0\0\0\x01\0)", 19);
-  QTest::newRow("nested-typed-value-as-text")
-      << QByteArray("[Default]\nLength=@Variant(@Variant(@Variant(x)))\n")
-      << QStringLiteral("@Variant(@Variant(@Variant(x)))");
-  QTest::newRow("list-with-commas") << QByteArray("[Default]\nLength=1 , 5,\"6\"\n")
-                                    << QStringLiteral("1,5,6");
+  const QString ninety = QStringLiteral("90");
+  const QString seven = QStringLiteral("7");
+  // As QSettings and every earlier version wrote it.
+  QTest::newRow("as-saved") << QByteArray("[Default]\nAudio=1\nAudioBit=64\nLength=90\nSize=7\nVidSize=550\n")
+                            << ninety << seven;
+  QTest::newRow("byte-order-mark-crlf")
+      << QByteArray("\xEF\xBB\xBF[Default]\r\nLength=90\r\nSize=7\r\n") << ninety << seven;
+  QTest::newRow("semicolon-and-hash-comments")
+      << QByteArray("; mine\n# mine\n[Default]\n  ; lengths\nLength=90\n#Size=1\nSize=7\n") << ninety
+      << seven;
+  QTest::newRow("blanks-around-equals")
+      << QByteArray("[Default]\n  Length  =  90  \n\tSize\t=\t7\t\n") << ninety << seven;
+  QTest::newRow("blanks-inside-brackets")
+      << QByteArray("  [ Default ]  \nLength=90\nSize=7\n") << ninety << seven;
+  QTest::newRow("stray-lines") << QByteArray("stray\n[Default]\nstray line\nLength=90\n=\nSize=7\n") << ninety
+                               << seven;
   QTest::newRow("comment-after-value")
-      << QByteArray("[Default]\nLength=90 ; ninety\n") << QStringLiteral("90");
-  QTest::newRow("comments-strays-bom-crlf")
-      << QByteArray("\xEF\xBB\xBF# mine\r\n; also mine\r\n[Other]\r\nstray line\r\nLength=5\r\n[Default]\r\n"
-                    "Length=90\r\nnoise\r\n")
-      << QStringLiteral("90");
-  QTest::newRow("last-duplicate") << QByteArray("[Default]\nLength=1\nLength=2\n[Default]\nLength=3\n")
-                                  << QStringLiteral("3");
-  QTest::newRow("group-beats-path") << QByteArray("[Default]\nLength=1\n[General]\nDefault\\Length=2\n")
-                                    << QStringLiteral("1");
-  QTest::newRow("path-outside-groups") << QByteArray("Default\\Length=2\n") << QStringLiteral("2");
-  QTest::newRow("escapes") << QByteArray("[Default]\nLength=\"a\\tb\\x41\\101\\\"\"\n")
-                           << QStringLiteral("a\tbAA\"");
-  QTest::newRow("quote-left-open") << QByteArray("[Default]\nLength=\"90\nSize=7\n")
-                                   << QStringLiteral("90\nSize=7\n");
-  QTest::newRow("other-group-only") << QByteArray("[Defaults]\nLength=90\n") << none;
-  QTest::newRow("case-matters") << QByteArray("[default]\nlength=90\n") << none;
-  QTest::newRow("invalid-utf8") << QByteArray("[Default]\nLength=9\xff\xc3\n")
-                                << QStringLiteral("9\uFFFD\uFFFD");
-  QTest::newRow("no-group-header") << QByteArray("Length=90\n") << none;
-  QTest::newRow("binary-junk") << QByteArray("\x00\xff[Default\nLength\n=\n@Variant(\x01)\n", 32) << none;
+      << QByteArray("[Default]\nLength=90 ; minutes\nSize=7;MB\n") << ninety << seven;
+  QTest::newRow("last-duplicate") << QByteArray(
+                                         "[Default]\nLength=1\n[Other]\n[Default]\nLength=90\nSize=7\n")
+                                  << ninety << seven;
+  // Each of these makes GKeyFile refuse a whole file.
+  QTest::newRow("lines-gkeyfile-refuses")
+      << QByteArray("Length=1\n[Other]\nEncoding=latin1\n[Bad[Group]\nLength=2\n[Default]\nkey[a b]=1\n"
+                    "Le]ngth=3\n\x0b[x]\nLength=90\n[\x01]\nSize=2\n[Default]\nSize=7\n")
+      << ninety << seven;
+  QTest::newRow("nul-line-passed-over")
+      << QByteArray("[Default]\nLength=90\nSize=1\0\nSize=7\n", 35) << ninety << seven;
+  QTest::newRow("quote-left-open") << QByteArray("[Default]\nLength=\"90\nSize=7\n") << QStringLiteral("\"90")
+                                   << seven;
+  QTest::newRow("value-not-utf8") << QByteArray("[Default]\nLength=9\xff\nSize=7\n") << none << seven;
+  QTest::newRow("other-group-only") << QByteArray("[Defaults]\nLength=90\n") << none << none;
+  QTest::newRow("case-matters") << QByteArray("[default]\nlength=90\n") << none << none;
+  QTest::newRow("no-group-header") << QByteArray("Length=90\n") << none << none;
+  QTest::newRow("mac-line-ends") << QByteArray("[Default]\rLength=90\r") << none << none;
 }
 
-void PlatformTest::handWrittenFileRead() {
+void PlatformTest::handEditedFileRead() {
   QFETCH(QByteArray, file);
   QFETCH(QString, length);
+  QFETCH(QString, size);
   env_->settings.writeDefaultsFile(file);
-  QtSettingsStore store(organisation);
-  QCOMPARE(QString::fromStdString(store.read(application, section, "Length", "<none>")), length);
+  KeyFileStore store(folder);
+  const SettingsStore::Section stored = store.readSection(application, section);
+  const auto text = [&stored](const char* key) {
+    return QString::fromStdString(stored.contains(key) ? stored.at(key) : "<none>");
+  };
+  QCOMPARE(text("Length"), length);
+  QCOMPARE(text("Size"), size);
+
+  // A save keeps reading the same way: the values written, the rest as it was.
+  if (file.contains('\0')) {
+    return; // such a file is never replaced
+  }
+  store.write(application, section, "Length", "45");
+  QVERIFY(store.commit().stored);
+  const SettingsStore::Section after = store.readSection(application, section);
+  QCOMPARE(QString::fromStdString(after.at("Length")), QStringLiteral("45"));
+  QCOMPARE(QString::fromStdString(after.contains("Size") ? after.at("Size") : "<none>"), size);
 }
 
 void PlatformTest::readingNeverWrites() {
   // No folder is made for a store never saved.
-  QtSettingsStore store(organisation);
-  QCOMPARE(store.read(application, section, "Length", "120"), std::string("120"));
+  KeyFileStore store(folder);
+  QCOMPARE(lengthIn(store), std::string("<none>"));
   QCOMPARE(QDir(env_->settings.folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 
   // Nothing is cached: each read sees the file as it is now, and leaves it be.
   env_->settings.writeDefaultsFile("[Default]\nLength=90\n");
-  QCOMPARE(store.read(application, section, "Length", "120"), std::string("90"));
+  QCOMPARE(lengthIn(store), std::string("90"));
   env_->settings.writeDefaultsFile("[Default]\nLength=80\n");
   const QDateTime modified = QFileInfo(env_->settings.defaultsFile()).lastModified();
-  QCOMPARE(store.read(application, section, "Length", "120"), std::string("80"));
+  QCOMPARE(lengthIn(store), std::string("80"));
   QCOMPARE(QFileInfo(env_->settings.defaultsFile()).lastModified(), modified);
   QCOMPARE(QDir(env_->settings.folder() + QStringLiteral("/TovikBit"))
                .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
@@ -276,70 +204,111 @@ void PlatformTest::readingNeverWrites() {
 }
 
 void PlatformTest::saveKeepsWhatAPersonAdded() {
-  // A byte-order mark, a comment on top and a stray line in another group
-  // made QSettings report a save that it did write as failed.
-  env_->settings.writeDefaultsFile(
-      "\xEF\xBB\xBF# my settings\n[Other]\nstray\nx=1\n\n[Default]\n; lengths in minutes\n"
-      "Length=90\nMine=keep\nSize=1\nSize=2\n");
-  QtSettingsStore store(organisation);
+  // Comments of both kinds, other groups and keys, a stray line and a
+  // comment after a value: all kept (the lines GKeyFile cannot read as
+  // comments), with the byte-order mark, the CRLF line ends and the mode.
+  env_->settings.writeDefaultsFile("\xEF\xBB\xBF# my settings\r\n[Other]\r\nstray\r\nx=1\r\n\r\n[Default]\r\n"
+                                   "; lengths in minutes\r\nLength = 90 ; ninety\r\nMine=keep\r\nSize=1\r\n");
+  const QString path = env_->settings.defaultsFile();
+  QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+  const mode_t umaskWas = ::umask(022);
+  KeyFileStore store(folder);
   store.write(application, section, "Length", "45");
-  store.write(application, section, "Size", "700");
-  QVERIFY(store.commit());
-  QCOMPARE(contentOf(env_->settings.defaultsFile()),
-           QByteArray("\xEF\xBB\xBF# my settings\n[Other]\nstray\nx=1\n\n[Default]\nLength=45\nSize=700\n"
-                      "; lengths in minutes\nMine=keep\n"));
-  // Pending writes are gone after a commit.
-  QVERIFY(store.commit());
+  store.write(application, section, "Size", " 700 ");
+  store.write(application, section, "VidSize", "500");
+  const SettingsStore::Outcome outcome = store.commit();
+  ::umask(umaskWas);
+  QVERIFY2(outcome.stored, outcome.reason.c_str());
+  // GKeyFile puts a blank line before each group, once.
+  QCOMPARE(contentOf(path),
+           QByteArray("\xEF\xBB\xBF# my settings\r\n\r\n[Other]\r\n#stray\r\nx=1\r\n\r\n[Default]\r\n"
+                      "#; lengths in minutes\r\n#; ninety\r\nLength=45\r\nMine=keep\r\nSize=\\s700\\s\r\n"
+                      "VidSize=500\r\n"));
+  QCOMPARE(modeOf(path), mode_t(0664));
+  const SettingsStore::Section stored = store.readSection(application, section);
+  QCOMPARE(stored.at("Size"), std::string(" 700 "));
+  QCOMPARE(stored.at("Mine"), std::string("keep"));
+  // Pending writes are gone after a commit, and the folder holds one file.
+  QVERIFY(store.commit().stored);
+  QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+           QStringList(QStringLiteral("TovikBit.conf")));
 }
 
 void PlatformTest::saveThroughLinkWritesItsFile() {
   // As dotfile managers keep it: the folder's file is a link into another.
   const QString kept = env_->settings.folder() + QStringLiteral("/dotfiles/TovikBit.conf");
-  QVERIFY(QDir().mkpath(QFileInfo(kept).path()));
-  QFile file(kept);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write("[Default]\nLength=90\n");
-  file.close();
+  writeFile(kept, "[Default]\nLength=90\n");
+  QCOMPARE(::chmod(QFile::encodeName(kept).constData(), 0600), 0);
   QVERIFY(QDir().mkpath(env_->settings.folder() + QStringLiteral("/TovikBit")));
-  QVERIFY(QFile::link(kept, env_->settings.defaultsFile()));
+  QVERIFY(QFile::link(QStringLiteral("../dotfiles/TovikBit.conf"), env_->settings.defaultsFile()));
 
-  QtSettingsStore store(organisation);
-  QCOMPARE(store.read(application, section, "Length", "120"), std::string("90"));
+  KeyFileStore store(folder);
+  QCOMPARE(lengthIn(store), std::string("90"));
   store.write(application, section, "Length", "45");
-  QVERIFY(store.commit());
+  QVERIFY(store.commit().stored);
   QVERIFY(QFileInfo(env_->settings.defaultsFile()).isSymLink());
   QCOMPARE(contentOf(kept), QByteArray("[Default]\nLength=45\n"));
+  QCOMPARE(modeOf(kept), mode_t(0600));
 }
 
-void PlatformTest::brokenLockNeverHangs_data() {
-  QTest::addColumn<bool>("folder");
-  QTest::newRow("folder-at-lock") << true;
-  QTest::newRow("owner-died") << false;
-}
-
-void PlatformTest::brokenLockNeverHangs() {
-  QFETCH(bool, folder);
-  const QString lock = env_->settings.defaultsFile() + QStringLiteral(".lock");
-  QVERIFY(QDir().mkpath(folder ? lock : QFileInfo(lock).path()));
-  if (!folder) {
-    // A child that has exited holds no lock: its number names no process.
-    const pid_t child = fork();
-    if (child == 0) {
-      _exit(0);
-    }
-    QVERIFY(child > 0);
-    QCOMPARE(waitpid(child, nullptr, 0), child);
-    QFile file(lock);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::number(child) + "\ntovikbit\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+void PlatformTest::oldLockFileIsNeverOpened_data() {
+  QTest::addColumn<QString>("kind");
+  for (const char* kind : {"fifo", "link-to-dev-zero", "folder", "link-to-nothing"}) {
+    QTest::newRow(kind) << QString::fromLatin1(kind);
   }
-  QtSettingsStore store(organisation);
+}
+
+void PlatformTest::oldLockFileIsNeverOpened() {
+  // Earlier versions kept a lock beside the file; whatever is left there now
+  // plays no part in a save.
+  QFETCH(QString, kind);
+  const QString lock = env_->settings.defaultsFile() + QStringLiteral(".lock");
+  const QByteArray name = QFile::encodeName(lock);
+  env_->settings.writeDefaultsFile("[Default]\nLength=90\n");
+  if (kind == QStringLiteral("fifo")) {
+    QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+  } else if (kind == QStringLiteral("link-to-dev-zero")) {
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), lock));
+  } else if (kind == QStringLiteral("folder")) {
+    QVERIFY(QDir().mkpath(lock));
+  } else {
+    QVERIFY(QFile::link(env_->settings.folder() + QStringLiteral("/nowhere"), lock));
+  }
+  KeyFileStore store(folder);
   store.write(application, section, "Length", "45");
   QElapsedTimer timer;
   timer.start();
-  QVERIFY(store.commit());
-  QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
-  QCOMPARE(store.read(application, section, "Length", "120"), std::string("45"));
+  QVERIFY(store.commit().stored);
+  // A guard against a stall only (a blocked open, a read of /dev/zero or a
+  // wait for a lock would take for ever or seconds); a save takes
+  // milliseconds, its cost is measured in bench/store_bench.
+  QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+  QCOMPARE(lengthIn(store), std::string("45"));
+  QCOMPARE(QFileInfo(lock).isSymLink() || QFileInfo(lock).exists(), true);
+}
+
+void PlatformTest::administratorsDefaults() {
+  // The first file found in $XDG_CONFIG_DIRS, relative folders passed over,
+  // gives the values while the user has none.
+  const QString first = env_->settings.systemFolder() + QStringLiteral("/first");
+  const QString second = env_->settings.systemFolder() + QStringLiteral("/second");
+  writeFile(QStringLiteral("relative/TovikBit/TovikBit.conf"), "[Default]\nLength=10\n");
+  writeFile(second + QStringLiteral("/TovikBit/TovikBit.conf"), "[Default]\nLength=75\nSize=700\n");
+  const QByteArray secondBefore = contentOf(second + QStringLiteral("/TovikBit/TovikBit.conf"));
+  qputenv("XDG_CONFIG_DIRS", QFile::encodeName(QStringLiteral("relative:") + first + u':' + second));
+  KeyFileStore store(folder);
+  QCOMPARE(lengthIn(store), std::string("75"));
+  writeFile(first + QStringLiteral("/TovikBit/TovikBit.conf"), "[Default]\nLength=80\n");
+  QCOMPARE(lengthIn(store), std::string("80"));
+  QVERIFY(QDir(QStringLiteral("relative")).removeRecursively());
+
+  // A save writes the user's file, with the values saved alone.
+  store.write(application, section, "Size", "640");
+  QVERIFY(store.commit().stored);
+  QCOMPARE(contentOf(env_->settings.defaultsFile()), QByteArray("[Default]\nSize=640\n"));
+  QCOMPARE(contentOf(second + QStringLiteral("/TovikBit/TovikBit.conf")), secondBefore);
+  // From then on the user's file alone counts, with what it lacks built in.
+  QCOMPARE(lengthIn(store), std::string("<none>"));
 }
 
 void PlatformTest::twoCopiesSavingLeaveOneWholeSet() {
@@ -353,23 +322,23 @@ void PlatformTest::twoCopiesSavingLeaveOneWholeSet() {
     return texts;
   };
   {
-    QtSettingsStore first(organisation);
+    KeyFileStore first(folder);
     for (std::size_t i = 0; i < keys.size(); ++i) {
       first.write(application, section, keys[i], set('a')[i]);
     }
-    QVERIFY(first.commit());
+    QVERIFY(first.commit().stored);
   }
   std::array<pid_t, 2> children{};
   for (std::size_t c = 0; c < children.size(); ++c) {
     children[c] = fork();
     if (children[c] == 0) {
-      QtSettingsStore store(organisation);
+      KeyFileStore store(folder);
       bool ok = true;
       for (int round = 0; round < 40; ++round) {
         for (std::size_t i = 0; i < keys.size(); ++i) {
           store.write(application, section, keys[i], set(c == 0 ? 'b' : 'c')[i]);
         }
-        ok = store.commit() && ok;
+        ok = store.commit().stored && ok;
       }
       _exit(ok ? 0 : 1);
     }
@@ -378,6 +347,7 @@ void PlatformTest::twoCopiesSavingLeaveOneWholeSet() {
   int reads = 0;
   std::string mixed;
   std::array<int, 2> statuses{-1, -1};
+  KeyFileStore reader(folder);
   while (statuses[0] == -1 || statuses[1] == -1) {
     for (std::size_t c = 0; c < children.size(); ++c) {
       int status = 0;
@@ -385,12 +355,10 @@ void PlatformTest::twoCopiesSavingLeaveOneWholeSet() {
         statuses[c] = status;
       }
     }
-    // One look at the file, as a store reading the five keys does them one
-    // by one.
-    const std::string file = contentOf(env_->settings.defaultsFile()).toStdString();
+    const SettingsStore::Section stored = reader.readSection(application, section);
     std::array<std::string, 5> seen;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      seen[i] = tovik::ini::find(file, section, keys[i]).value_or("none");
+      seen[i] = stored.contains(keys[i]) ? stored.at(std::string(keys[i])) : "none";
     }
     // Checked once both are done, so that no copy outlives the test's folder.
     if (!(seen == set('a') || seen == set('b') || seen == set('c')) && mixed.empty()) {

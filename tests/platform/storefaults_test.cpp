@@ -4,11 +4,14 @@
 // made, a link to something that is not a file). Real files in a temporary
 // folder; real message boxes answered through their buttons.
 #include "app/calculator.h"
+#include "platform/glib/keyfilestore.h"
 
 #include "driving.h"
 #include "qttesting.h"
 #include "testmain.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <cstring>
 #include <optional>
@@ -84,7 +88,17 @@ struct HostileFile {
 };
 
 // Why the defaults file cannot be written.
-enum class SaveFault { FullDisk, FolderIsAFile, ImmutableFile, LinkToFifo, LinkToFolder };
+enum class SaveFault {
+  FullDisk,
+  FolderIsAFile,
+  ImmutableFile,
+  LinkToFifo,
+  LinkToFolder,
+  OverTheCap,
+  WouldCrossTheCap,
+  NulBytes,
+  LinkToNothing
+};
 
 // A small tmpfs mounted over a folder for as long as it lives.
 class SmallDisk {
@@ -141,6 +155,7 @@ private slots:
   void failedSaveLosesNothing();
   void saveOverFileSizeLimitFailsAndTheProgramRuns();
   void restoreAfterFailedSaveShowsTheDiskAndWritesNothing();
+  void startsDuringSavesShowOneWholeSet();
 
 private:
   // Saves a length of 45 through the window and expects it to fail: the
@@ -168,9 +183,10 @@ void StoreFaultsTest::hostileFileStartsSoundly_data() {
     return HostileFile{AtTheFile::Text, content, length};
   };
   const auto instead = [](AtTheFile what) { return HostileFile{what, {}, QStringLiteral("120")}; };
+  // Plain text, with only the key file's own escapes (\t) decoded.
   QTest::newRow("crafted-typed-value") << file(
       "[Default]\nLength=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff\\0\\0\\0\\x7f)\nSize=@Rect(1 2 3 4)\n",
-      text(u"@Variant(\0\0\0\t\xff\xff\xff\xff\0\0\0\x7f)"));
+      QStringLiteral("@Variant(\\0\\0\\0\t\\xff\\xff\\xff\\xff\\0\\0\\0\\x7f)"));
   QTest::newRow("deep-nesting") << file("[Default]\nLength=" + QByteArray("@Variant(").repeated(20000) +
                                         QByteArray(")").repeated(20000) + "\n");
   QTest::newRow("huge-value") << file("[Default]\nLength=" + QByteArray(900000, '9') + "\n");
@@ -181,6 +197,18 @@ void StoreFaultsTest::hostileFileStartsSoundly_data() {
       << file("# mine\r\n[Other]\r\nstray\r\n[Default]\r\nLength = 90 ; minutes\r\nLength=80\r\n",
               QStringLiteral("80"));
   QTest::newRow("quote-left-open") << file("[Default]\nLength=\"90\nSize=1\n");
+  // A group name and key lines that made the earlier reader take seconds and
+  // gigabytes: the whole 98 KB beyond what is read, then as much as is read.
+  const QByteArray longGroup = "[" + QByteArray(50000, 'g') + "]\n";
+  QByteArray keyLines;
+  for (int i = 0; i < 16000; ++i) {
+    keyLines += "k" + QByteArray::number(i % 100) + "=1\n";
+  }
+  QTest::newRow("crafted-group-and-key-lines") << file(longGroup + keyLines, QStringLiteral("120"));
+  const auto cap = qsizetype(tovik::KeyFileStore::maxFileSize);
+  QTest::newRow("crafted-within-the-cap")
+      << file(("[" + QByteArray(cap / 2, 'g') + "]\n" + keyLines).left(cap - 40) + "\n[Default]\nLength=90\n",
+              QStringLiteral("90"));
   QTest::newRow("larger-than-read") << instead(AtTheFile::Huge);
   QTest::newRow("fifo") << instead(AtTheFile::Fifo);
   QTest::newRow("folder") << instead(AtTheFile::Folder);
@@ -234,6 +262,9 @@ void StoreFaultsTest::hostileFileStartsSoundly() {
   timer.start();
   Calculator calculator;
   QVERIFY(showAndWait(calculator.window()));
+  // A guard against a stall only (a blocked open, an endless read, a parse of
+  // gigabytes), generous for a loaded machine: the read itself takes well
+  // under a millisecond, measured in bench/store_bench.
   QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
 
   // A whole number in the result box, or the warning signs with a line
@@ -289,6 +320,11 @@ void StoreFaultsTest::failedSaveLosesNothing_data() {
   QTest::newRow("immutable-file") << SaveFault::ImmutableFile;
   QTest::newRow("link-to-fifo") << SaveFault::LinkToFifo;
   QTest::newRow("link-to-folder") << SaveFault::LinkToFolder;
+  // Files the program cannot keep whole are never replaced.
+  QTest::newRow("over-the-cap") << SaveFault::OverTheCap;
+  QTest::newRow("would-cross-the-cap") << SaveFault::WouldCrossTheCap;
+  QTest::newRow("nul-bytes") << SaveFault::NulBytes;
+  QTest::newRow("link-to-nothing") << SaveFault::LinkToNothing;
 }
 
 void StoreFaultsTest::failedSaveLosesNothing() {
@@ -321,6 +357,22 @@ void StoreFaultsTest::failedSaveLosesNothing() {
     if (!chattr.waitForFinished() || chattr.exitStatus() != QProcess::NormalExit || chattr.exitCode() != 0) {
       QSKIP("this file system or user cannot make a file immutable (chattr +i)");
     }
+  } else if (fault == SaveFault::OverTheCap || fault == SaveFault::WouldCrossTheCap) {
+    // Notes below the values, up to just past the cap or just short of it.
+    const auto cap = qsizetype(tovik::KeyFileStore::maxFileSize);
+    QByteArray file = earlier;
+    while (file.size() <= cap) {
+      file += "# a note a person wrote\n";
+    }
+    file = file.left(fault == SaveFault::OverTheCap ? cap + 1 : cap - 8);
+    env_->settings.writeDefaultsFile(file);
+    lengthOnDisk = fault == SaveFault::OverTheCap ? QStringLiteral("120") : QStringLiteral("90");
+  } else if (fault == SaveFault::NulBytes) {
+    env_->settings.writeDefaultsFile(earlier + bytes("# a note\0 GKeyFile would cut\n"));
+  } else if (fault == SaveFault::LinkToNothing) {
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(QFile::link(env_->settings.folder() + QStringLiteral("/nowhere"), path));
+    lengthOnDisk = QStringLiteral("120");
   } else {
     const QString target = env_->settings.folder() + QStringLiteral("/target");
     if (fault == SaveFault::LinkToFifo) {
@@ -401,6 +453,51 @@ void StoreFaultsTest::restoreAfterFailedSaveShowsTheDiskAndWritesNothing() {
   QCOMPARE(QFileInfo(path).lastModified(), modified);
   QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
            QStringList(QStringLiteral("TovikBit.conf")));
+}
+
+void StoreFaultsTest::startsDuringSavesShowOneWholeSet() {
+  // A writer process saves two whole sets in turn while the program starts
+  // over and over: every start shows one set, never a mix of two.
+  using Set = std::array<QByteArray, 5>;
+  const Set first = {"91", "701", "1", "96", "501"};
+  const Set second = {"92", "702", "0", "112", "502"};
+  constexpr std::array<const char*, 5> keys = {"Length", "Size", "Audio", "AudioBit", "VidSize"};
+  const auto save = [&keys](tovik::KeyFileStore& store, const Set& set) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      store.write("TovikBit", "Default", keys[i], set[i].toStdString());
+    }
+    return store.commit().stored;
+  };
+  tovik::KeyFileStore store("TovikBit");
+  QVERIFY(save(store, first));
+  const pid_t writer = fork();
+  if (writer == 0) {
+    for (int round = 0;; ++round) {
+      if (!save(store, round % 2 == 0 ? second : first)) {
+        _exit(1);
+      }
+    }
+  }
+  QVERIFY(writer > 0);
+  QStringList mixed;
+  for (int start = 0; start < 60; ++start) {
+    Calculator calculator;
+    const QByteArray length = textOf(calculator, "txtLength").toUtf8();
+    const Set& expected = length == first[0] ? first : second;
+    const Set seen = {length, textOf(calculator, "txtSize").toUtf8(),
+                      QByteArray::number(control<QCheckBox>(calculator.window(), "chkAudio")->isChecked()),
+                      control<QComboBox>(calculator.window(), "cboAudio")->currentText().toUtf8(),
+                      textOf(calculator, "txtVideoSize").toUtf8()};
+    if (seen != expected) {
+      mixed << QString::fromUtf8(seen[0] + " " + seen[1] + " " + seen[2] + " " + seen[3] + " " + seen[4]);
+    }
+  }
+  int status = 0;
+  const bool running = waitpid(writer, &status, WNOHANG) == 0;
+  ::kill(writer, SIGKILL);
+  waitpid(writer, nullptr, 0);
+  QVERIFY2(running, "the writer stopped: a save failed");
+  QVERIFY2(mixed.isEmpty(), qPrintable(mixed.join(QStringLiteral(", "))));
 }
 
 TOVIK_TEST_MAIN(StoreFaultsTest)

@@ -64,14 +64,17 @@ void press(QWidget& dialog, QMessageBox::StandardButton button) {
   pressed->click();
 }
 
-// The store finds the user's configuration folder through QStandardPaths,
-// which follows XDG_CONFIG_HOME (outside its test mode).
-TemporarySettings::TemporarySettings() : saved_(qgetenv("XDG_CONFIG_HOME")) {
+// The store finds the user's configuration folder through XDG_CONFIG_HOME,
+// and the administrator's through XDG_CONFIG_DIRS: never this machine's.
+TemporarySettings::TemporarySettings()
+    : saved_(qgetenv("XDG_CONFIG_HOME")), savedSystem_(qgetenv("XDG_CONFIG_DIRS")) {
   pointAt(dir_.path());
+  qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dir_.filePath(QStringLiteral("system"))));
 }
 
 TemporarySettings::~TemporarySettings() {
   qputenv("XDG_CONFIG_HOME", saved_);
+  qputenv("XDG_CONFIG_DIRS", savedSystem_);
 }
 
 void TemporarySettings::pointAt(const QString& folder) {

@@ -58,6 +58,8 @@ public:
   TemporarySettings& operator=(const TemporarySettings&) = delete;
 
   QString folder() const { return dir_.path(); }
+  // The administrator's folder ($XDG_CONFIG_DIRS) in that folder, not made.
+  QString systemFolder() const { return dir_.filePath(QStringLiteral("system")); }
   // Where the calculator's defaults are kept in that folder.
   QString defaultsFile() const { return dir_.filePath(QStringLiteral("TovikBit/TovikBit.conf")); }
   // Points the settings at another folder, for one that cannot be written.
@@ -67,6 +69,7 @@ public:
 
 private:
   QByteArray saved_;
+  QByteArray savedSystem_;
   QTemporaryDir dir_;
 };
 

@@ -104,7 +104,7 @@ void compareWithModel(const frmMain& form, const ui::MainWindow& window) {
   }
 }
 
-ViewEnvironment::ViewEnvironment() : store(QStringLiteral("TovikBit")) {}
+ViewEnvironment::ViewEnvironment() : store("TovikBit") {}
 
 ViewEnvironment::~ViewEnvironment() {
   if (boxes.unexpected != 0 && !QTest::currentTestFailed()) {

@@ -2,7 +2,7 @@
 
 #include "qttesting.h"
 
-#include "platform/qt/qtsettingsstore.h"
+#include "platform/glib/keyfilestore.h"
 #include "ui/mainwindow.h"
 #include "window/controls.h"
 #include "window/frmmain.h"
@@ -13,7 +13,7 @@
 #include <string_view>
 
 // The view tests' harness: the calculator window on its real widgets over the
-// real model, the Qt settings store in a temporary folder, and recording
+// real model, the settings store in a temporary folder, and recording
 // fakes of the message boxes and the launcher.
 namespace tovik::testing {
 
@@ -45,7 +45,7 @@ QString shownText(const ui::MainWindow& window, const ControlRow& row);
 // Every widget shows what the model holds for its control.
 void compareWithModel(const frmMain& form, const ui::MainWindow& window);
 
-// A test environment with the Qt settings store in it and fakes of the
+// A test environment with the settings store in it and fakes of the
 // message boxes and the launcher; dropping it fails the test when a fake box
 // was shown with no answer queued.
 class ViewEnvironment : public TestEnvironment {
@@ -57,7 +57,7 @@ public:
   // message boxes or the fakes.
   std::unique_ptr<Running> start(MessageBoxes* messageBoxes = nullptr);
 
-  QtSettingsStore store;
+  KeyFileStore store;
   FakeBoxes boxes;
   FakeLauncher launcher;
 };

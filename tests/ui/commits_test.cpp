@@ -149,8 +149,8 @@ void CommitTest::buttonClickChecksTheBoxLeftFirst() {
     texts << qText(box.text);
   }
   QCOMPARE(texts, row.shown);
-  QCOMPARE(QString::fromStdString(
-               QtSettingsStore(QStringLiteral("TovikBit")).read("TovikBit", "Default", "Length", "")),
+  const SettingsStore::Section stored = KeyFileStore("TovikBit").readSection("TovikBit", "Default");
+  QCOMPARE(QString::fromStdString(stored.contains("Length") ? stored.at("Length") : std::string()),
            row.stored);
 }
 

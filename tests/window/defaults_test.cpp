@@ -89,6 +89,8 @@ TEST_F(SaveDefaults, FailedWriteIsReportedAndKeepsTheEarlierDefaults) {
   EXPECT_EQ(boxes.shown[1].icon, Icon::Exclamation);
   EXPECT_NE(boxes.shown[1].text.find("could not be saved"), std::string::npos);
   EXPECT_NE(boxes.shown[1].text.find(store.location()), std::string::npos);
+  // The store's reason is told too.
+  EXPECT_NE(boxes.shown[1].text.find(": the disk is full."), std::string::npos);
   EXPECT_EQ(stored("Length"), "100");
   user().click(Id::cmdRestore);
   EXPECT_EQ((*this)[Id::txtLength].text, "100");

@@ -31,7 +31,8 @@ TEST_F(FormTest, FirstStartWithAnEmptyStoreShowsTheBuiltInDefaults) {
   EXPECT_EQ(result(), "664");
   EXPECT_FALSE(signs());
   EXPECT_EQ(detail(), "");
-  EXPECT_EQ(store.reads, (std::vector<std::string>{"Length", "Size", "AudioBit", "Audio", "VidSize"}));
+  // One read of the section: the five values are one saved set.
+  EXPECT_EQ(store.reads, (std::vector<std::string>{"TovikBit/Default"}));
 }
 
 // A person's actions, one to a step, and what the window shows after the last.
