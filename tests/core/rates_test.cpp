@@ -36,19 +36,20 @@ TEST(Rates, WorkedExamples) {
 
 // Inputs whose exact result is a whole number, where the floor depends on
 // evaluating the steps in their order. The other arrangement, algebraically
-// the same, floors to a different number for each of them.
+// the same, floors to a different number for each of them: one below or one
+// above, which is what a reordered formula would show.
 TEST(Rates, FloorBoundariesFollowTheOrderOfTheSteps) {
   struct Case {
     const char* size;
     const char* videoSize; // nullptr: video mode
     const char* length;
     double shown;
-    double otherOrder;
+    double otherOrder; // the floor of the other arrangement
   };
   const Case cases[] = {
-      {"3.9", nullptr, "8.32", 64, 0},   {"3.9", nullptr, "0.13", 4096, 0},
-      {"5.1", nullptr, "0.08", 8703, 0}, {"5.1", nullptr, "0.01", 69631, 0},
-      {"2.4", "0.9", "0.8", 256, 0},     {"2.4", "0.9", "0.1", 2048, 0},
+      {"3.9", nullptr, "8.32", 64, 63},     {"3.9", nullptr, "0.13", 4096, 4095},
+      {"5.1", nullptr, "0.08", 8703, 8704}, {"5.1", nullptr, "0.01", 69631, 69632},
+      {"2.4", "0.9", "0.8", 256, 255},      {"2.4", "0.9", "0.1", 2048, 2047},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.size) + " / " + c.length);
@@ -56,12 +57,13 @@ TEST(Rates, FloorBoundariesFollowTheOrderOfTheSteps) {
     const double length = leadingValue(c.length);
     if (c.videoSize == nullptr) {
       EXPECT_EQ(floorValue(videoRate(size, length, 0)), c.shown);
-      EXPECT_NE(floorValue(size * 1024 * 8 / (length * 60)), c.shown);
+      // All the scaling first, then one division.
+      EXPECT_EQ(floorValue(size * 1024 * 8 / (length * 60)), c.otherOrder);
     } else {
       const double videoSize = leadingValue(c.videoSize);
       EXPECT_EQ(floorValue(audioRate(size, videoSize, length)), c.shown);
       // Dividing each size on its own before subtracting.
-      EXPECT_NE(floorValue(size / length / 60 * 1024 * 8 - videoSize / length / 60 * 1024 * 8), c.shown);
+      EXPECT_EQ(floorValue(size / length / 60 * 1024 * 8 - videoSize / length / 60 * 1024 * 8), c.otherOrder);
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakes/fakes.h"
+#include "palette.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -19,7 +20,7 @@
 
 // What the Qt test programs share: the environment each test runs in (a
 // guard against modal dialogs nobody answers, settings kept in a temporary
-// folder), a dark palette, and recording fakes of the message boxes and the
+// folder), the dark palette, and recording fakes of the message boxes and the
 // launcher.
 namespace tovik::testing {
 
@@ -86,10 +87,6 @@ public:
   TemporarySettings settings;
   ModalGuard guard;
 };
-
-// A dark desktop palette: light text on a dark grey, its 3-D shades derived
-// from the button face as Qt derives them, and a mid blue for links.
-QPalette darkPalette();
 
 // Sets a palette on the application for as long as it lives.
 class ApplicationPalette {

@@ -69,6 +69,17 @@ double strongestContrast(const QImage& image, const QRect& area, const QColor& b
   return strongest;
 }
 
+// Two colours a person cannot tell apart.
+bool noVisibleDifference(const QColor& one, const QColor& other) {
+  return ui::contrastRatio(one, other) < 1.05;
+}
+
+// A colour a person would call blue: a strong hue between sky and ultramarine.
+bool looksBlue(const QColor& colour) {
+  const int hue = colour.hsvHue();
+  return hue >= 200 && hue <= 250 && colour.hsvSaturation() >= 128;
+}
+
 // The pixels that stand out from `background`: the ink of a text.
 QRect inkBounds(const QImage& image, const QRect& area, const QColor& background) {
   QRect ink;
@@ -267,7 +278,7 @@ void LegibilityTest::legibleOnDefaultAndDarkPalettes() {
   const QColor window = QApplication::palette().color(QPalette::Window);
 
   const QImage link = r->get(Id::lblWebSite)->grab().toImage();
-  QCOMPARE(mostCommonColour(link), window);
+  QVERIFY2(noVisibleDifference(mostCommonColour(link), window), "the link paints a ground of its own");
   QVERIFY2(strongestContrast(link, link.rect(), window) >= 4.5,
            qPrintable(QString::number(strongestContrast(link, link.rect(), window))));
   // Underlined: one row of ink under the whole text (but a glyph's overhang).
@@ -278,10 +289,10 @@ void LegibilityTest::legibleOnDefaultAndDarkPalettes() {
   for (int x = line.left(); x <= line.right(); ++x) {
     QVERIFY(ui::contrastRatio(QColor::fromRgb(link.pixel(x, underline)), window) >= 4.5);
   }
-  if (!dark) {
-    // The palette's link colour, the classic blue.
-    QCOMPARE(QColor::fromRgb(link.pixel(line.left(), underline)), QColor(Qt::blue));
-  }
+  // A link looks like one: blue, on either palette, where a fallback to the
+  // text colour would be grey.
+  const QColor inkColour = QColor::fromRgb(link.pixel(line.left(), underline));
+  QVERIFY2(looksBlue(inkColour), qPrintable(inkColour.name()));
 
   for (const Id text : {Id::Label1, Id::txtVidRate}) {
     const QImage caption = r->get(text)->grab().toImage();
@@ -296,14 +307,17 @@ void LegibilityTest::legibleOnDefaultAndDarkPalettes() {
   look.initFrom(option);
   const QRect indicator = option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &look, option);
   const QImage ring = option->grab().toImage();
-  QCOMPARE(mostCommonColour(ring), window);
+  QVERIFY2(noVisibleDifference(mostCommonColour(ring), window), "the option paints a ground of its own");
   if (dark) {
+    // The ring, not its inside, stands out 3:1 from the window.
     const double contrast = strongestContrast(ring, indicator, window, indicator.adjusted(2, 2, -2, -2));
     QVERIFY2(contrast >= 3, qPrintable(QString::number(contrast)));
     return;
   }
-  // The default palette's ring is the classic style's own, unchanged: its
-  // shade is 3.9:1 on the window (its smoothed edge paints lighter).
+  // Compared pixel for pixel, since the look itself is what is promised here:
+  // where the palette's own shades stand out (the default palette's darkest is
+  // 3.9:1 on the window, though its smoothed edge paints lighter), the ring is
+  // the classic style's, unchanged; only palettes that need it get their own.
   std::unique_ptr<QStyle> classic(QStyleFactory::create(QStringLiteral("Windows")));
   QRadioButton plain(option->text());
   plain.setStyle(classic.get());

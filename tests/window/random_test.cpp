@@ -1,5 +1,7 @@
 // Long random sequences of a person's actions; after every step the window
-// must show one of its display states and a whole number in the result box.
+// must show one of its display states and a whole number in the result box,
+// and whenever every box has been committed, a detail line that names exactly
+// the inputs whose texts are wrong.
 // The sequences are the same on every run: RANDOM_SEED explores others, and
 // RANDOM_STEPS runs more steps than the default budget.
 #include "window/frmmain.h"
@@ -12,15 +14,22 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace tovik {
 namespace {
 
 const std::string videoShortfall = "Video too long for file size (reduce audio bitrate?)";
 const std::string audioShortfall = "Video too big for file size (reduce video bitrate/length?)";
+constexpr std::string_view pieceSize = " Invalid final video size ";
+constexpr std::string_view pieceLength = " Invalid length of video ";
+constexpr std::string_view pieceAudio = " Invalid audio bit rate ";
+constexpr std::string_view pieceVideoSize = " Invalid video size ";
 
 class RandomUse : public testing::FormTest {
 protected:
@@ -88,19 +97,67 @@ protected:
       // Only the standard-rate box, which recomputes without refreshing the
       // detail line, can leave a shortfall line over a result.
       ASSERT_TRUE(needsWarning(shown) || !video);
-    } else { // invalid inputs: the pieces in their order
-      std::string expected;
-      if (!form->sizeOk()) {
-        expected += " Invalid final video size ";
+    } else { // inputs named: some of the mode's pieces, in their order
+      const std::string line = detail();
+      std::string_view rest = line;
+      for (const std::string_view piece : {pieceSize, pieceLength, video ? pieceAudio : pieceVideoSize}) {
+        if (rest.starts_with(piece)) {
+          rest.remove_prefix(piece.size());
+        }
       }
-      if (!form->lengthOk()) {
-        expected += " Invalid length of video ";
+      ASSERT_FALSE(detail().empty());
+      ASSERT_TRUE(rest.empty()) << detail();
+    }
+  }
+
+  // A person commits each box of the mode: the size, the length, then the
+  // mode's own box, which is judged against the size.
+  void commitEveryBox() {
+    const bool video = form->model().selected(Id::optVideo);
+    for (const Id box : {Id::txtSize, Id::txtLength, video ? Id::cboAudio : Id::txtVideoSize}) {
+      if (user().takesUserEvents(box)) {
+        user().moveFocus(box);
+        user().keyDown(box, frmMain::keyEnter);
       }
-      if (video ? !form->audioOk() : !form->videoSizeOk()) {
-        expected += video ? " Invalid audio bit rate " : " Invalid video size ";
-      }
-      ASSERT_FALSE(expected.empty());
+    }
+  }
+
+  // Once every box is committed, the detail line names exactly the inputs
+  // whose own texts are wrong, judged here from the texts alone with core's
+  // reading of numbers rather than from the form's own verdicts.
+  void expectDetailFromTheTexts() {
+    const Window& shown = form->model();
+    const bool video = shown.selected(Id::optVideo);
+    const double size = leadingValue(shown[Id::txtSize].text);
+    const double length = leadingValue(shown[Id::txtLength].text);
+    const double videoSize = leadingValue(shown[Id::txtVideoSize].text);
+    const bool audioTicked = shown[Id::chkAudio].value != 0;
+    const double audio = leadingValue(shown[Id::cboAudio].text);
+    std::string expected;
+    if (!(size > 0)) {
+      expected += pieceSize;
+    }
+    if (!(length > 0)) {
+      expected += pieceLength;
+    }
+    if (video && shown[Id::chkAudio].value == 1 && audio <= 0) {
+      expected += pieceAudio;
+    }
+    if (!video && !(videoSize >= 0 && size >= videoSize)) {
+      expected += pieceVideoSize;
+    }
+    if (!expected.empty()) {
+      ASSERT_TRUE(signs());
       ASSERT_EQ(detail(), expected);
+    } else if (detail().empty()) {
+      ASSERT_FALSE(signs());
+    } else if (detail() == (video ? videoShortfall : audioShortfall)) {
+      ASSERT_TRUE(signs());
+      ASSERT_TRUE(needsWarning(result())) << result();
+    } else { // only a rate beyond the number range names valid inputs
+      const double rate = video ? videoRate(size, length, audioTicked ? roundToInt16(audio) : std::int16_t{0})
+                                : audioRate(size, videoSize, length);
+      ASSERT_FALSE(std::isfinite(rate)) << detail();
     }
   }
 
@@ -129,6 +186,11 @@ TEST_F(RandomUse, EveryStepLeavesAValidDisplay) {
     for (unsigned long step = 0; step < stepsPerRun && done < steps; ++step, ++done) {
       randomAction();
       ASSERT_NO_FATAL_FAILURE(expectDisplayState()) << "step " << done;
+      if (std::uniform_int_distribution<int>(0, 9)(random) == 0) {
+        commitEveryBox();
+        ASSERT_NO_FATAL_FAILURE(expectDisplayState()) << "step " << done << ", every box committed";
+        ASSERT_NO_FATAL_FAILURE(expectDetailFromTheTexts()) << "step " << done;
+      }
     }
   }
 }

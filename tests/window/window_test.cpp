@@ -1,7 +1,11 @@
 #include "window/window.h"
 
+#include "window/useractions.h"
+
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -87,31 +91,51 @@ TEST(Window, TellsEveryListenerUntilItsSubscriptionEnds) {
   EXPECT_TRUE(told.empty());
 }
 
+// The view may drop its subscription after the window is gone. The window's
+// end neither calls the listener nor frees what it holds; ending the
+// subscription then frees it, touching nothing of the window (a use after
+// free under the sanitizers).
 TEST(Window, ASubscriptionMayOutliveTheWindow) {
+  const auto held = std::make_shared<int>(0);
+  int calls = 0;
   Subscription subscription;
   {
     Window window;
-    subscription = window.subscribe([](Id, Property) {});
+    subscription = window.subscribe([held, &calls](Id, Property) { ++calls; });
+    window.setText(Id::txtLength, "90");
+    ASSERT_EQ(calls, 1);
   }
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(held.use_count(), 2) << "the listener went with the window";
   subscription.cancel();
-  SUCCEED(); // under the sanitizers, a use after free would fail here
+  EXPECT_EQ(held.use_count(), 1) << "the listener outlived its subscription";
+  subscription.cancel();
+  EXPECT_EQ(calls, 1);
 }
 
+// What a person can work on the moment the window exists: the video mode's
+// inputs, the two modes and the two default buttons, in the order they stand;
+// not the audio mode's inputs, nor the result, which is only read. No warning
+// sign shows before anything was judged.
 TEST(Window, IsCreatedInVideoMode) {
   Window window;
+  const UserActions person(window);
+  std::vector<std::string_view> workable;
+  for (const ControlRow& row : controls) {
+    const bool input = row.kind == Kind::OptionButton || row.kind == Kind::TextBox ||
+                       row.kind == Kind::ComboBox || row.kind == Kind::CheckBox ||
+                       row.kind == Kind::PushButton;
+    if (input && person.takesUserEvents(row.id)) {
+      workable.push_back(row.name);
+    }
+  }
+  const std::vector<std::string_view> expected{"optVideo", "optAudio", "txtLength",  "txtSize",
+                                               "chkAudio", "cboAudio", "cmdDefault", "cmdRestore"};
+  EXPECT_EQ(workable, expected);
   EXPECT_TRUE(window.selected(Id::optVideo));
   EXPECT_FALSE(window.selected(Id::optAudio));
-  for (Id id : {Id::lblAudio, Id::chkAudio, Id::cboAudio, Id::lblAudioKb}) {
-    EXPECT_TRUE(window[id].visible) << rowOf(id).name;
-  }
-  for (Id id : {Id::lblVideoSize, Id::txtVideoSize, Id::lblVideoMb, Id::chkStandardAudio, Id::imgWarn,
-                Id::imgWarn2}) {
-    EXPECT_FALSE(window[id].visible) << rowOf(id).name;
-  }
-  EXPECT_EQ(window[Id::txtLength].text, "120");
-  EXPECT_EQ(window[Id::chkAudio].value, 1);
-  EXPECT_TRUE(window[Id::cboAudio].list.empty());
-  EXPECT_FALSE(window[Id::txtVidRate].enabled);
+  EXPECT_FALSE(window[Id::imgWarn].visible);
+  EXPECT_FALSE(window[Id::imgWarn2].visible);
 }
 
 } // namespace

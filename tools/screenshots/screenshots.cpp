@@ -6,15 +6,18 @@
 #include "app/calculator.h"
 
 #include "driving.h"
-#include "qttesting.h"
+#include "palette.h"
 #include "testmain.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <QtGlobal>
 
 #include <cstdio>
 
@@ -46,8 +49,14 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   const QDir folder(QString::fromLocal8Bit(argv[1]));
-  // The built-in defaults, whatever this user has saved.
-  const tovik::testing::TemporarySettings settings;
+  // The built-in defaults, whatever this user has saved: the store finds its
+  // folder through XDG_CONFIG_HOME, here an empty one of its own.
+  const QTemporaryDir settings;
+  if (!settings.isValid()) {
+    std::fprintf(stderr, "screenshots: no temporary folder for the settings\n");
+    return 1;
+  }
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
 
   tovik::app::Calculator calculator;
   QWidget& window = calculator.window();
