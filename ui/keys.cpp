@@ -36,22 +36,21 @@ ClassicKey classicKey(int key, Qt::KeyboardModifiers modifiers) {
   return {keyCode(key), shiftState(modifiers)};
 }
 
-std::optional<bool> optionStep(int key) {
-  switch (key) {
-  case Qt::Key_Right:
-  case Qt::Key_Down:
-    return true;
-  case Qt::Key_Left:
-  case Qt::Key_Up:
-    return false;
-  default:
-    return std::nullopt;
+std::optional<Arrow> arrowStep(Kind kind, int key, Qt::KeyboardModifiers modifiers) {
+  if (kind == Kind::OptionButton) {
+    switch (key) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      return Arrow::Down;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+      return Arrow::Up;
+    default:
+      return std::nullopt;
+    }
   }
-}
-
-std::optional<Arrow> listStep(int key, Qt::KeyboardModifiers modifiers) {
   const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
-  if ((arrow && modifiers.testFlag(Qt::ControlModifier)) ||
+  if (kind != Kind::ComboBox || (arrow && modifiers.testFlag(Qt::ControlModifier)) ||
       (key == Qt::Key_Down && modifiers.testFlag(Qt::AltModifier))) {
     return std::nullopt;
   }
