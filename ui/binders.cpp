@@ -180,10 +180,11 @@ private:
   QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
-// A text box, or the text field of a combo box. A full box refuses what is
-// typed into it where the cursor stands, and a paste keeps what fits, as the
-// line edit's own limit does; the model keeps to the same limit on every
-// route, and a text loaded longer than it may be shortened.
+// A text box, or the text field of a combo box. The model keeps a box to its
+// limit, whatever route changed it: a full box refuses a typed character
+// wherever the cursor stands, a paste keeps what fits, and a text loaded
+// longer may be shortened. (The line edit's own limit would cut a text that
+// an assistive tool inserts to its first characters.)
 class TextBinder : public Binder {
 public:
   TextBinder(View view, Id id, QLineEdit* edit) : Binder(view, id), edit_(edit) {
@@ -219,7 +220,6 @@ protected:
   virtual void showText() {
     const QString text = qText(model().text);
     mirroring_ = true;
-    keepLimit(text);
     if (edit_->text() != text) {
       const int cursor = edit_->cursorPosition();
       edit_->setText(text);
@@ -229,30 +229,28 @@ protected:
   }
 
   // After an edit the model took as it stands.
-  virtual void taken() { keepLimit(edit_->text()); }
+  virtual void taken() {}
 
   QLineEdit* edit_;
 
 private:
-  // The line edit's limit: the box's, or the length of a longer text loaded
-  // into it, which the line edit would otherwise cut.
-  void keepLimit(const QString& text) {
-    if (const std::size_t limit = rowOf(id_).maxLength; limit != 0) {
-      edit_->setMaxLength(std::max(static_cast<int>(limit), static_cast<int>(text.size())));
-    }
-  }
-
   void edited(const QString& text) {
     if (mirroring_) {
       return;
     }
+    // What the model cuts, it cuts from what was inserted, which ends at the
+    // cursor: the cursor keeps its distance from the end of the text.
+    const qsizetype fromEnd = text.size() - edit_->cursorPosition();
     forwarding_ = true;
     const Edit edit = user().type(id_, text.toStdString());
     forwarding_ = false;
     if (edit == Edit::Taken) {
       taken();
-    } else {
-      showText();
+      return;
+    }
+    showText();
+    if (edit == Edit::Cut) {
+      edit_->setCursorPosition(static_cast<int>(std::max<qsizetype>(0, edit_->text().size() - fromEnd)));
     }
   }
 };
