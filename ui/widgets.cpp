@@ -1,6 +1,5 @@
 #include "ui/widgets.h"
 
-#include "ui/legibility.h"
 #include "ui/look.h"
 
 #include <QAccessible>
