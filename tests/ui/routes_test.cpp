@@ -1,7 +1,7 @@
 // Every way into a control reaches the model, so that the window never shows
 // a value the calculation does not use: an assistive tool's text edits and
 // toggle actions, keys into a full box wherever the cursor stands, a paste
-// that overflows, undo. The real model and widgets on the offscreen platform.
+// that overflows, undo, a drop. The real model and widgets on the offscreen platform.
 #include "driving.h"
 #include "testmain.h"
 #include "viewtesting.h"
@@ -11,7 +11,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 
 #include <optional>
@@ -80,6 +82,7 @@ private slots:
   void keysAndPasteKeepToTheLimit_data();
   void keysAndPasteKeepToTheLimit();
   void undoReachesTheModel();
+  void dropReachesTheModel();
 
 private:
   // The result after the steps taken with a person's keys and mouse.
@@ -265,6 +268,31 @@ void RoutesTest::undoReachesTheModel() {
   QCOMPARE(r->text(Id::txtLength), box->text());
   QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(r->text(Id::txtLength), box->text());
+}
+
+// Text dropped at the end of a box: taken where there is room, refused by a
+// full box.
+void RoutesTest::dropReachesTheModel() {
+  const auto r = env_->start();
+  QVERIFY(r);
+  auto* const length = r->get<QLineEdit>(Id::txtLength);
+  auto* const size = r->get<QLineEdit>(Id::txtSize);
+  typeInto(size, QStringLiteral("12345"));
+  for (QLineEdit* const box : {length, size}) {
+    QMimeData dropped;
+    dropped.setText(QStringLiteral("5"));
+    const QPointF end(box->width() - 3, box->height() / 2.0);
+    // A drop goes to the widget that accepted the drag's entry.
+    QDragEnterEvent enter(end.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &drop);
+  }
+  QCOMPARE(length->text(), QStringLiteral("1205"));
+  QCOMPARE(r->text(Id::txtLength), QStringLiteral("1205"));
+  QCOMPARE(size->text(), QStringLiteral("12345"));
+  QCOMPARE(r->text(Id::txtSize), QStringLiteral("12345"));
 }
 
 TOVIK_TEST_MAIN(RoutesTest)
