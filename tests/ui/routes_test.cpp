@@ -76,7 +76,7 @@ private slots:
 
   void accessibleTextReachesTheModel_data();
   void accessibleTextReachesTheModel();
-  void resultRefusesAccessibleText();
+  void refusedAccessibleTextIsUndone();
   void accessibleToggleReachesTheModel_data();
   void accessibleToggleReachesTheModel();
   void keysAndPasteKeepToTheLimit_data();
@@ -155,19 +155,28 @@ void RoutesTest::accessibleTextReachesTheModel() {
   compareWithModel(r->form, r->window);
 }
 
-// The person can neither edit the result nor have a tool edit it for them.
-void RoutesTest::resultRefusesAccessibleText() {
+// What the person cannot edit, no tool edits for them: the result, the audio
+// rate while it is not taken off (disabled), the video size in video mode
+// (hidden). Each shows the model's text again.
+void RoutesTest::refusedAccessibleTextIsUndone() {
   const auto r = env_->start();
   QVERIFY(r);
-  auto* const box = r->get<QLineEdit>(Id::txtVidRate);
-  QAccessibleInterface* const accessible = QAccessible::queryAccessibleInterface(box);
-  QVERIFY(accessible != nullptr);
-  accessible->setText(QAccessible::Value, QStringLiteral("9999"));
-  if (QAccessibleEditableTextInterface* const editable = accessible->editableTextInterface()) {
-    editable->insertText(0, QStringLiteral("1"));
+  perform(r->window, {QStringLiteral("chkAudio")});
+  QCOMPARE(result(*r), QStringLiteral("728"));
+  for (const Id id : {Id::txtVidRate, Id::cboAudio, Id::txtVideoSize}) {
+    const QString before = r->text(id);
+    QLineEdit* const field = fieldOf(r->get(id));
+    QAccessibleInterface* const accessible = QAccessible::queryAccessibleInterface(field);
+    QVERIFY(accessible != nullptr);
+    accessible->setText(QAccessible::Value, QStringLiteral("99"));
+    if (QAccessibleEditableTextInterface* const editable = accessible->editableTextInterface()) {
+      editable->insertText(0, QStringLiteral("1"));
+    }
+    QCOMPARE(field->text(), before);
+    QCOMPARE(r->text(id), before);
   }
-  QCOMPARE(box->text(), QStringLiteral("664"));
-  QCOMPARE(r->text(Id::txtVidRate), QStringLiteral("664"));
+  QCOMPARE(result(*r), QStringLiteral("728"));
+  compareWithModel(r->form, r->window);
 }
 
 void RoutesTest::accessibleToggleReachesTheModel_data() {
