@@ -6,10 +6,11 @@
 
 #include <string_view>
 
-// What some controls need beyond what Qt's widgets do by themselves, so that
-// the window stays usable with a screen reader and with any result. Done on
-// Qt's own widgets, without subclasses: each of those would cost the program's
-// start-up the binding of a whole table of Qt's virtual functions.
+// What some labels need beyond what Qt's widgets do by themselves: the link
+// that a screen reader can use, and the picture a sign shows. Done on Qt's
+// own widgets, without subclasses: each of those would cost the program's
+// start-up the binding of a whole table of Qt's virtual functions (the result
+// box is the one subclass, for its painting).
 namespace tovik::ui {
 
 // Marks a label as a link. Assistive technology sees it as one, with `key`
