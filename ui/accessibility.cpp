@@ -3,6 +3,7 @@
 #include "ui/look.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -76,8 +77,17 @@ void describeControls(const ControlWidgets& widgets) {
   for (const Caption& caption : captions) {
     setSpokenDescription(widgetOf(widgets, caption.input), qText(caption.description));
   }
+  const QString help = QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText);
   for (const Purpose& purpose : purposes) {
-    setSpokenDescription(widgetOf(widgets, purpose.control), qText(purpose.description));
+    QWidget& control = widgetOf(widgets, purpose.control);
+    QString description = qText(purpose.description);
+    if ((rowOf(purpose.control).look & style::link) != 0 && !help.isEmpty()) {
+      // A link takes no Tab stop: its key is how the keyboard reaches it, and
+      // the pointer's tooltip says so too.
+      description += QStringLiteral("; press %1 to open it from anywhere in the window").arg(help);
+      control.setToolTip(description);
+    }
+    setSpokenDescription(control, description);
   }
 }
 

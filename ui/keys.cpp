@@ -36,35 +36,31 @@ ClassicKey classicKey(int key, Qt::KeyboardModifiers modifiers) {
   return {keyCode(key), shiftState(modifiers)};
 }
 
-std::optional<bool> optionStep(int key) {
-  switch (key) {
-  case Qt::Key_Right:
-  case Qt::Key_Down:
-    return true;
-  case Qt::Key_Left:
-  case Qt::Key_Up:
-    return false;
-  default:
-    return std::nullopt;
+std::optional<Arrow> arrowStep(Kind kind, int key, Qt::KeyboardModifiers modifiers) {
+  struct StepKey {
+    Kind kind;
+    int key;
+    Arrow arrow;
+  };
+  static constexpr StepKey stepKeys[] = {
+      {Kind::OptionButton, Qt::Key_Right, Arrow::Down}, {Kind::OptionButton, Qt::Key_Down, Arrow::Down},
+      {Kind::OptionButton, Qt::Key_Left, Arrow::Up},    {Kind::OptionButton, Qt::Key_Up, Arrow::Up},
+      {Kind::ComboBox, Qt::Key_Down, Arrow::Down},      {Kind::ComboBox, Qt::Key_PageDown, Arrow::Down},
+      {Kind::ComboBox, Qt::Key_Up, Arrow::Up},          {Kind::ComboBox, Qt::Key_PageUp, Arrow::Up},
+  };
+  if (kind == Kind::ComboBox) {
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
+    if ((arrow && modifiers.testFlag(Qt::ControlModifier)) ||
+        (key == Qt::Key_Down && modifiers.testFlag(Qt::AltModifier))) {
+      return std::nullopt;
+    }
   }
-}
-
-std::optional<Arrow> listStep(int key, Qt::KeyboardModifiers modifiers) {
-  const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
-  if ((arrow && modifiers.testFlag(Qt::ControlModifier)) ||
-      (key == Qt::Key_Down && modifiers.testFlag(Qt::AltModifier))) {
-    return std::nullopt;
+  for (const StepKey& step : stepKeys) {
+    if (step.kind == kind && step.key == key) {
+      return step.arrow;
+    }
   }
-  switch (key) {
-  case Qt::Key_Up:
-  case Qt::Key_PageUp:
-    return Arrow::Up;
-  case Qt::Key_Down:
-  case Qt::Key_PageDown:
-    return Arrow::Down;
-  default:
-    return std::nullopt;
-  }
+  return std::nullopt;
 }
 
 bool pressesButton(int key) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "window/controls.h"
 #include "window/useractions.h"
 
 #include <Qt>
@@ -21,15 +22,12 @@ struct ClassicKey {
 // codes for a few editing keys, 0 for the rest.
 ClassicKey classicKey(int key, Qt::KeyboardModifiers modifiers);
 
-// An arrow key in an option group steps forward (right, down) or back (left,
-// up), all round.
-std::optional<bool> optionStep(int key);
-
-// A key that steps a combo box with its list closed to another entry of the
-// list: Up and Page Up to the one before, Down and Page Down to the one after.
-// Alt+Down opens the list and Ctrl with an arrow key belongs to the text
-// field, so those step nothing.
-std::optional<Arrow> listStep(int key, Qt::KeyboardModifiers modifiers);
+// A key that steps a control (UserActions::step): in an option group Right
+// and Down step to the next button, Left and Up to the one before; in a
+// combo box with its list closed Up and Page Up step to the entry before,
+// Down and Page Down to the one after, while Alt+Down opens the list and
+// Ctrl with an arrow key belongs to the text field. Nothing for other kinds.
+std::optional<Arrow> arrowStep(Kind kind, int key, Qt::KeyboardModifiers modifiers);
 
 // Return and keypad Enter, which press a push button as Space does.
 bool pressesButton(int key);

@@ -114,6 +114,20 @@ std::optional<QColor> ringColour(const QPalette& palette) {
   return legibleOn(palette.color(QPalette::Dark), window, ringContrast, palette.color(QPalette::WindowText));
 }
 
+FocusMark focusMark(const QPalette& palette) {
+  const QColor text = palette.color(QPalette::Text);
+  QColor fill =
+      legibleOn(palette.color(QPalette::Highlight), palette.color(QPalette::Base), ringContrast, text);
+  fill = legibleOn(fill, palette.color(QPalette::Window), ringContrast, palette.color(QPalette::WindowText));
+  QColor tick = palette.color(QPalette::HighlightedText);
+  for (const QColor& other : {text, palette.color(QPalette::Base)}) {
+    if (contrastRatio(other, fill) > contrastRatio(tick, fill)) {
+      tick = other;
+    }
+  }
+  return {fill, tick};
+}
+
 std::optional<double> fittingPointSize(double normal, double minimum, int room,
                                        const std::function<int(double)>& advance) {
   // Quarter points: the steps in which the classic point sizes differ.

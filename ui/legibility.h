@@ -43,6 +43,16 @@ QColor lightFace(const QPalette& palette);
 // nothing where one does.
 std::optional<QColor> ringColour(const QPalette& palette);
 
+// How a focused check box shows its focus: its face filled in the
+// highlight colour, moved towards the text colour where that falls under 3:1
+// on the box's own face or on the window, and its tick in whichever of the
+// palette's text colours stands out most on that fill.
+struct FocusMark {
+  QColor fill;
+  QColor tick;
+};
+FocusMark focusMark(const QPalette& palette);
+
 // The point size at which a text fits `room` pixels: `normal` where it fits,
 // else the largest smaller size down to `minimum` at which it does; nothing
 // when it is too wide even at `minimum`. `advance` gives the text's width at

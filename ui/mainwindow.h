@@ -1,25 +1,24 @@
 #pragma once
 
 #include "ui/accessibility.h"
+#include "ui/binders.h"
 #include "window/controls.h"
 #include "window/frmmain.h"
-#include "window/useractions.h"
 #include "window/window.h"
 
 #include <QWidget>
 
 #include <array>
-#include <cstddef>
+#include <memory>
 #include <optional>
 
 namespace tovik::ui {
 
 // The calculator window on screen, a passive view of frmMain: one widget per
-// control of the control table (built by createControl), each mirroring its
-// control's state as the model announces changes, and each forwarding what a
-// person does to the model's user actions. It keeps no state of the
-// calculator and computes nothing; what its keys mean and where a label
-// grows are decided in keys.h and legibility.h.
+// control of the control table (built by createControl), each kept in step
+// with the model by the binder for its kind. The window builds and wires
+// them, orders the tabs and sets the colours; it keeps no state of the
+// calculator and computes nothing.
 class MainWindow : public QWidget {
   Q_OBJECT
 
@@ -35,29 +34,16 @@ protected:
   void changeEvent(QEvent* event) override;
 
 private:
-  void connectActions(const ControlRow& row);
+  Binder& binder(Id id) const { return *binders_[static_cast<std::size_t>(id)]; }
   void arrangeTabOrder();
   void applyColours();
-
-  void mirror(Id id, Property property);
-  void mirrorText(Id id);
-  void fitLabel(Id id);
-  void mirrorValue(Id id);
-  void keepOptionStop(Id id);
-  void mirrorEnabled(Id id);
-  void mirrorList(Id id);
-  void mirrorPicture(Id id);
-  void showModelInInputs();
-
-  void typed(Id id, const QString& text);
   void focusMoved(QWidget* now);
-  void stepOption(Id from, bool forward);
-  void stepList(Id combo, Arrow arrow);
   std::optional<Id> controlOf(const QObject* object) const;
 
   frmMain& form_;
   Subscription modelChanges_;
   ControlWidgets widgets_{};
+  std::array<std::unique_ptr<Binder>, controlCount> binders_;
 };
 
 } // namespace tovik::ui

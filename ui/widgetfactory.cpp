@@ -2,6 +2,7 @@
 
 #include "ui/legibility.h"
 #include "ui/look.h"
+#include "ui/resultbox.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
@@ -22,17 +23,6 @@
 namespace tovik::ui {
 
 namespace {
-
-// A check box whose next state the model decides: a click is forwarded and
-// the model's value mirrored back, so a person toggles between unticked and
-// ticked and never reaches the greyed state that only a stored value gives.
-class CheckBox : public QCheckBox {
-public:
-  using QCheckBox::QCheckBox;
-
-protected:
-  void nextCheckState() override {}
-};
 
 Qt::Alignment horizontalAlignment(unsigned look) {
   if ((look & style::centred) != 0) {
@@ -65,8 +55,8 @@ QComboBox* createComboBox(QWidget& parent) {
   return combo;
 }
 
-QWidget* createWidget(Kind kind, QWidget& parent, Qt::Alignment horizontal) {
-  switch (kind) {
+QWidget* createWidget(const ControlRow& row, QWidget& parent, Qt::Alignment horizontal) {
+  switch (row.kind) {
   case Kind::Form:
     break;
   case Kind::Frame:
@@ -81,17 +71,15 @@ QWidget* createWidget(Kind kind, QWidget& parent, Qt::Alignment horizontal) {
     return label;
   }
   case Kind::TextBox: {
-    auto* edit = new QLineEdit(&parent);
+    // A box created disabled is one the person only reads: the result.
+    QLineEdit* const edit = row.enabled ? new QLineEdit(&parent) : new ResultBox(&parent);
     edit->setAlignment(horizontal | Qt::AlignVCenter);
     return edit;
   }
   case Kind::ComboBox:
     return createComboBox(parent);
-  case Kind::CheckBox: {
-    auto* box = new CheckBox(&parent);
-    box->setTristate(true);
-    return box;
-  }
+  case Kind::CheckBox:
+    return new QCheckBox(&parent);
   case Kind::PushButton: {
     auto* button = new QPushButton(&parent);
     button->setAutoDefault(false);
@@ -108,7 +96,7 @@ QRect placeOf(const ControlRow& row) {
 }
 
 QWidget* createControl(const ControlRow& row, QWidget& parent) {
-  QWidget* const w = createWidget(row.kind, parent, horizontalAlignment(row.look));
+  QWidget* const w = createWidget(row, parent, horizontalAlignment(row.look));
   if (w == nullptr) {
     return nullptr;
   }
@@ -147,6 +135,13 @@ void colourControl(QWidget& control, const ControlRow& row, const QPalette& wind
            {QPalette::Shadow, QPalette::Dark, QPalette::Mid, QPalette::Midlight, QPalette::Light}) {
         own.setColor(shade, *ring);
       }
+    }
+    if (row.kind == Kind::CheckBox && control.hasFocus()) {
+      // The classic style marks the focus of a box with no caption only by a
+      // dotted ring inside its 13 pixels, too faint on most palettes.
+      const FocusMark mark = focusMark(window);
+      own.setColor(QPalette::Base, mark.fill);
+      own.setColor(QPalette::Text, mark.tick);
     }
     control.setPalette(own);
   }

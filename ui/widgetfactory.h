@@ -20,7 +20,8 @@ QRect placeOf(const ControlRow& row);
 QWidget* createControl(const ControlRow& row, QWidget& parent);
 
 // Gives a control the colours of its look that the window's palette gives
-// only in part; called again whenever that palette changes.
+// only in part, and a check box the mark of its focus while it has it;
+// called again whenever that palette or the box's focus changes.
 void colourControl(QWidget& control, const ControlRow& row, const QPalette& window);
 
 // Qt's Windows style, which draws the classic 3-D controls at the sizes the

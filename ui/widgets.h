@@ -2,26 +2,16 @@
 
 #include <QKeySequence>
 #include <QLabel>
-#include <QLineEdit>
 #include <QWidget>
 
 #include <string_view>
 
-// What some controls need beyond what Qt's widgets do by themselves, so that
-// the window stays usable with a screen reader and with any result. Done on
-// Qt's own widgets, without subclasses: each of those would cost the program's
-// start-up the binding of a whole table of Qt's virtual functions.
+// What some labels need beyond what Qt's widgets do by themselves: the link
+// that a screen reader can use, and the picture a sign shows. Done on Qt's
+// own widgets, without subclasses: each of those would cost the program's
+// start-up the binding of a whole table of Qt's virtual functions (the result
+// box is the one subclass, for its painting).
 namespace tovik::ui {
-
-// Fits a read-only box's text: at the window's font where it fits, else
-// smaller down to a legible size, and past that marked to be painted with an
-// ellipsis (paintCut). The whole text is also its tooltip; its accessible text
-// is the box's text, which stays whole.
-void fitResult(QLineEdit& box);
-
-// Paints a box that fitResult marked cut, its text ending in an ellipsis, and
-// says so; leaves any other box to its own painting.
-bool paintCut(QLineEdit& box);
 
 // Marks a label as a link. Assistive technology sees it as one, with `key`
 // as the key that opens it, and its press action sends the label a click.

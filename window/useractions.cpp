@@ -4,7 +4,9 @@
 #include "core/utf8.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tovik {
 
@@ -19,23 +21,20 @@ bool UserActions::takesUserEvents(Id id) const {
   }
 }
 
-void UserActions::type(Id box, std::string text) {
+Edit UserActions::type(Id box, std::string text) {
   const Kind kind = rowOf(box).kind;
   if ((kind != Kind::TextBox && kind != Kind::ComboBox) || !takesUserEvents(box)) {
-    return;
+    return Edit::Refused;
   }
   // Typing goes to the box with the focus; getting it there commits the box left.
   moveFocus(box);
   if (focused_ != box) {
-    return;
+    return Edit::Refused;
   }
-  // A person cannot type past the box's limit, but may shorten a longer text
-  // that was loaded into it.
-  if (const std::size_t limit = rowOf(box).maxLength; limit != 0) {
-    const std::size_t allowed = std::max(limit, characterCount(window_[box].text));
-    text = firstCharacters(text, allowed);
-  }
-  window_.setText(box, std::move(text));
+  std::string kept = fitEdit(window_[box].text, text, rowOf(box).maxLength);
+  const Edit edit = kept == text ? Edit::Taken : Edit::Cut;
+  window_.setText(box, std::move(kept));
+  return edit;
 }
 
 void UserActions::keyDown(Id control, int keyCode, int shift) {
@@ -92,6 +91,75 @@ void UserActions::pick(Id combo, std::size_t entry) {
   moveFocus(combo);
   window_.setText(combo, window_[combo].list[entry]);
   window_.raiseClick(combo);
+}
+
+void UserActions::step(Id control, Arrow arrow) {
+  if (!takesUserEvents(control)) {
+    return;
+  }
+  const ControlRow& row = rowOf(control);
+  if (row.kind == Kind::ComboBox) {
+    if (const std::optional<std::size_t> entry =
+            entryForArrow(window_[control].list, window_[control].text, arrow)) {
+      pick(control, *entry);
+    }
+  } else if (row.kind == Kind::OptionButton) {
+    std::vector<Id> group;
+    for (const ControlRow& other : controls) {
+      if (other.kind == Kind::OptionButton && other.container == row.container) {
+        group.push_back(other.id);
+      }
+    }
+    const auto at = static_cast<std::size_t>(std::find(group.begin(), group.end(), control) - group.begin());
+    const Id to = group[(at + (arrow == Arrow::Down ? 1 : group.size() - 1)) % group.size()];
+    if (to != control) {
+      click(to);
+    }
+  }
+}
+
+namespace {
+
+bool continues(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
+}
+
+} // namespace
+
+std::string fitEdit(std::string_view before, std::string_view after, std::size_t limit) {
+  if (limit == 0) {
+    return std::string(after);
+  }
+  const std::size_t allowed = std::max(limit, characterCount(before));
+  if (characterCount(after) <= allowed) {
+    return std::string(after);
+  }
+  // The edit is what lies between the part the two texts begin with and the
+  // part they end with, each cut at a character's first byte.
+  const std::size_t shorter = std::min(before.size(), after.size());
+  std::size_t head = 0;
+  while (head < shorter && before[head] == after[head]) {
+    ++head;
+  }
+  while (head > 0 && ((head < before.size() && continues(before[head])) ||
+                      (head < after.size() && continues(after[head])))) {
+    --head;
+  }
+  std::size_t tail = 0;
+  while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+    ++tail;
+  }
+  while (tail > 0 && continues(after[after.size() - tail])) {
+    --tail;
+  }
+  const std::string_view kept = before.substr(0, head);
+  const std::string_view end = after.substr(after.size() - tail);
+  const std::string_view inserted = after.substr(head, after.size() - tail - head);
+  const std::size_t room = allowed - characterCount(kept) - characterCount(end);
+  std::string fitted(kept);
+  fitted += firstCharacters(inserted, room);
+  fitted += end;
+  return fitted;
 }
 
 std::optional<std::size_t> entryForArrow(const std::vector<std::string>& list, std::string_view shown,

@@ -76,6 +76,12 @@ void AccessibilityTest::inputsNamedForAssistiveTechnology_data() {
   QTest::newRow("detail-line") << Named{invalid, "lblDetail", QAccessible::Name, " Invalid length of video "};
   QTest::newRow("warning-sign") << Named{invalid, "imgWarn", QAccessible::Description, warning};
   QTest::newRow("second-warning-sign") << Named{invalid, "imgWarn2", QAccessible::Description, warning};
+  // The address takes no Tab stop; it says which key opens it.
+  QTest::newRow("web-address-key") << Named{
+      {},
+      "lblWebSite",
+      QAccessible::Description,
+      "Opens the product's web page; press F1 to open it from anywhere in the window"};
 }
 
 void AccessibilityTest::inputsNamedForAssistiveTechnology() {
@@ -87,6 +93,9 @@ void AccessibilityTest::inputsNamedForAssistiveTechnology() {
   QVERIFY(accessible != nullptr);
   if (row.text) {
     QCOMPARE(accessible->text(*row.text), row.said);
+    if (row.control == QStringLiteral("lblWebSite")) {
+      QCOMPARE(r->get(row.control)->toolTip(), row.said);
+    }
     return;
   }
   QStringList labels;

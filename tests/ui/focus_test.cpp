@@ -112,6 +112,9 @@ void FocusTest::arrowKeysSwitchTheMode_data() {
   QTest::newRow("left-from-video") << ModeKey{{}, Qt::Key_Left, "optAudio", audio, "96"}; // all round
   QTest::newRow("up-from-audio") << ModeKey{audioMode, Qt::Key_Up, "optVideo", video, "664"};
   QTest::newRow("down-from-audio") << ModeKey{audioMode, Qt::Key_Down, "optVideo", video, "664"}; // all round
+  // Keys that are no arrows step nothing.
+  QTest::newRow("space-on-video") << ModeKey{{}, Qt::Key_Space, "optVideo", video, "664"};
+  QTest::newRow("page-down-on-audio") << ModeKey{audioMode, Qt::Key_PageDown, "optAudio", audio, "96"};
 }
 
 // The option group reached backwards with the keyboard, an arrow key selects
@@ -150,6 +153,7 @@ void FocusTest::returnPressesTheFocusedButton_data() {
   QTest::newRow("keypad-enter-on-save") << ButtonKey{"cmdDefault", Qt::Key_Enter, Qt::KeypadModifier};
   QTest::newRow("return-on-restore") << ButtonKey{"cmdRestore", Qt::Key_Return, Qt::NoModifier};
   QTest::newRow("keypad-enter-on-restore") << ButtonKey{"cmdRestore", Qt::Key_Enter, Qt::KeypadModifier};
+  QTest::newRow("space-on-save") << ButtonKey{"cmdDefault", Qt::Key_Space, Qt::NoModifier};
 }
 
 // The key presses the button once, as Space does: Save asks its question,

@@ -46,7 +46,7 @@ TEST(ClassicKey, KeyCodeAndShiftStateOfTheKeyDownEvent) {
   }
 }
 
-TEST(ListStep, KeysThatStepAClosedListAndThoseThatDoNot) {
+TEST(ArrowStep, KeysThatStepAClosedListAndThoseThatDoNot) {
   struct Row {
     std::string name;
     int key;
@@ -72,25 +72,8 @@ TEST(ListStep, KeysThatStepAClosedListAndThoseThatDoNot) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(listStep(row.key, row.modifiers), row.step);
+    EXPECT_EQ(arrowStep(tovik::Kind::ComboBox, row.key, row.modifiers), row.step);
   }
-}
-
-TEST(OptionStep, ArrowKeysStepForwardOrBackAndNothingElseSteps) {
-  EXPECT_EQ(optionStep(Qt::Key_Right), true);
-  EXPECT_EQ(optionStep(Qt::Key_Down), true);
-  EXPECT_EQ(optionStep(Qt::Key_Left), false);
-  EXPECT_EQ(optionStep(Qt::Key_Up), false);
-  EXPECT_EQ(optionStep(Qt::Key_Tab), std::nullopt);
-  EXPECT_EQ(optionStep(Qt::Key_Space), std::nullopt);
-}
-
-TEST(PressesButton, ReturnAndKeypadEnterOnly) {
-  EXPECT_TRUE(pressesButton(Qt::Key_Return));
-  EXPECT_TRUE(pressesButton(Qt::Key_Enter));
-  // Space presses it through Qt itself.
-  EXPECT_FALSE(pressesButton(Qt::Key_Space));
-  EXPECT_FALSE(pressesButton(Qt::Key_Tab));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "ui/legibility.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QHash>
 #include <QImage>
@@ -93,6 +94,21 @@ QRect inkBounds(const QImage& image, const QRect& area, const QColor& background
   return ink;
 }
 
+// White on black with a cyan highlight, as high-contrast themes have it.
+QPalette highContrastPalette() {
+  QPalette palette(Qt::black);
+  for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+    palette.setColor(role, Qt::black);
+  }
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(role, Qt::white);
+  }
+  palette.setColor(QPalette::Highlight, QColor(0x1a, 0xeb, 0xff));
+  palette.setColor(QPalette::HighlightedText, Qt::black);
+  palette.setColor(QPalette::Link, Qt::yellow);
+  return palette;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Result)
@@ -111,6 +127,8 @@ private slots:
   void resultNeverMisread();
   void legibleOnDefaultAndDarkPalettes_data();
   void legibleOnDefaultAndDarkPalettes();
+  void checkBoxFocusStandsOut_data();
+  void checkBoxFocusStandsOut();
 
 private:
   std::optional<ViewEnvironment> env_;
@@ -325,6 +343,70 @@ void LegibilityTest::legibleOnDefaultAndDarkPalettes() {
   plain.resize(option->size());
   QCOMPARE(plain.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(indicator),
            ring.convertToFormat(QImage::Format_RGB32).copy(indicator));
+}
+
+void LegibilityTest::checkBoxFocusStandsOut_data() {
+  QTest::addColumn<QString>("palette");
+  QTest::newRow("default-palette") << QString();
+  QTest::newRow("dark-palette") << QStringLiteral("dark");
+  QTest::newRow("high-contrast-palette") << QStringLiteral("high-contrast");
+}
+
+// The audio check box has no caption to ring, so its focus must show on the
+// box itself: a good part of the box changes by 3:1 or more when it gains
+// the focus, and stands 3:1 from the window; its tick stays legible; the
+// mark goes with the focus; and without the focus the box looks as the
+// classic style draws it.
+void LegibilityTest::checkBoxFocusStandsOut() {
+  QFETCH(QString, palette);
+  std::optional<ApplicationPalette> applied;
+  if (palette == QStringLiteral("dark")) {
+    applied.emplace(darkPalette());
+  } else if (!palette.isEmpty()) {
+    applied.emplace(highContrastPalette());
+  }
+  const auto r = env_->start();
+  QVERIFY(r);
+  const QColor window = QApplication::palette().color(QPalette::Window);
+  auto* const box = r->get<QCheckBox>(Id::chkAudio);
+  QCOMPARE(box->checkState(), Qt::Checked);
+  QStyleOptionButton look;
+  look.initFrom(box);
+  const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &look, box);
+  const QImage unfocused = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+  click(r->get(Id::txtSize));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(r->focused(), QStringLiteral("chkAudio"));
+  const QImage focused = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int marked = 0;
+  for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+    for (int x = indicator.left(); x <= indicator.right(); ++x) {
+      const QColor now = QColor::fromRgb(focused.pixel(x, y));
+      if (ui::contrastRatio(now, QColor::fromRgb(unfocused.pixel(x, y))) >= 3 &&
+          ui::contrastRatio(now, window) >= 3) {
+        ++marked;
+      }
+    }
+  }
+  const int area = indicator.width() * indicator.height();
+  QVERIFY2(marked * 3 >= area, qPrintable(QStringLiteral("%1 of %2 pixels").arg(marked).arg(area)));
+  const QRect inside = indicator.adjusted(2, 2, -2, -2);
+  const QColor fill = mostCommonColour(focused.copy(inside));
+  QVERIFY(strongestContrast(focused, inside, fill) >= 3);
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QVERIFY(r->focused() != QStringLiteral("chkAudio"));
+  QCOMPARE(box->grab().toImage().convertToFormat(QImage::Format_RGB32), unfocused);
+  if (palette.isEmpty()) {
+    std::unique_ptr<QStyle> classic(QStyleFactory::create(QStringLiteral("Windows")));
+    QCheckBox plain;
+    plain.setStyle(classic.get());
+    plain.setCheckState(Qt::Checked);
+    plain.resize(box->size());
+    QCOMPARE(plain.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(indicator),
+             unfocused.copy(indicator));
+  }
 }
 
 TOVIK_TEST_MAIN(LegibilityTest)

@@ -68,14 +68,9 @@ protected:
     case 4:
       user().pick(id, std::uniform_int_distribution<std::size_t>(0, 10)(random));
       break;
-    default: { // an arrow key in the audio rate box, as the view turns it into a pick
-      const Control& combo = form->model()[Id::cboAudio];
-      const Arrow arrow = std::uniform_int_distribution<int>(0, 1)(random) == 0 ? Arrow::Up : Arrow::Down;
-      if (const auto entry = entryForArrow(combo.list, combo.text, arrow)) {
-        user().pick(Id::cboAudio, *entry);
-      }
+    default: // an arrow key on any control; only the audio rate box and the mode group step
+      user().step(id, std::uniform_int_distribution<int>(0, 1)(random) == 0 ? Arrow::Up : Arrow::Down);
       break;
-    }
     }
     if (std::uniform_int_distribution<int>(0, 40)(random) == 0) {
       store.failCommits = !store.failCommits;

@@ -36,12 +36,78 @@ TEST_F(Events, HiddenAndDisabledControlsTakeNoUserEvent) {
 TEST_F(Events, TypingStopsAtTheBoxLimitButMayShortenALongerText) {
   store.put("Length", "1234567");
   start();
-  user().type(Id::txtSize, "123456789");
+  EXPECT_EQ(user().type(Id::txtSize, "123456789"), Edit::Cut);
   EXPECT_EQ((*this)[Id::txtSize].text, "12345");
-  user().type(Id::txtLength, "123456");
+  EXPECT_EQ(user().type(Id::txtLength, "123456"), Edit::Taken);
   EXPECT_EQ((*this)[Id::txtLength].text, "123456");
-  user().type(Id::txtLength, "12345678");
+  EXPECT_EQ(user().type(Id::txtLength, "12345678"), Edit::Cut);
   EXPECT_EQ((*this)[Id::txtLength].text, "123456");
+  // The view is told when a box takes no edit at all.
+  EXPECT_EQ(user().type(Id::txtVideoSize, "9"), Edit::Refused);
+  EXPECT_EQ(user().type(Id::txtVidRate, "9"), Edit::Refused);
+  EXPECT_EQ(user().type(Id::lblDetail, "9"), Edit::Refused);
+}
+
+// A full box refuses a typed character wherever the cursor stands; a paste
+// keeps what fits, where it went; a longer text may only be shortened.
+TEST(FitEdit, KeepsWhatFitsWhereItWasInserted) {
+  struct Row {
+    const char* name;
+    const char* before;
+    const char* after;
+    std::size_t limit;
+    const char* kept;
+  };
+  const Row rows[] = {
+      {"typed at the start of a full box", "12345", "912345", 5, "12345"},
+      {"typed in the middle of a full box", "12345", "129345", 5, "12345"},
+      {"typed at the end of a full box", "12345", "123459", 5, "12345"},
+      {"typed into room", "1234", "12934", 5, "12934"},
+      {"paste that overflows, in the middle", "12", "1abcd2", 5, "1abc2"},
+      {"paste that overflows an empty box", "", "1234567", 5, "12345"},
+      {"paste over a selection, cut", "12345", "1abcd45", 5, "1ab45"},
+      {"paste over a selection that fits", "12345", "1ab45", 5, "1ab45"},
+      {"text replaced whole", "640", "123456789", 5, "12345"},
+      {"longer stored text shortened", "1234567", "123467", 5, "123467"},
+      {"longer stored text lengthened", "1234567", "12345678", 5, "1234567"},
+      {"longer stored text, a character replaced", "1234567", "1234x67", 5, "1234x67"},
+      {"no limit", "56", "1234567890", 0, "1234567890"},
+      {"characters, not bytes", "\u00e9\u00e9\u00e9\u00e9", "\u00e9\u00e9\u00e9\u00e9\u00e9", 5,
+       "\u00e9\u00e9\u00e9\u00e9\u00e9"},
+      {"a character cut whole", "\u00e9\u00e9\u00e9\u00e9", "\u00e9\u00e9\u00e8\u00e8\u00e9\u00e9", 5,
+       "\u00e9\u00e9\u00e8\u00e9\u00e9"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(fitEdit(row.before, row.after, row.limit), row.kept) << row.name;
+  }
+}
+
+TEST_F(Events, ArrowsStepTheOptionGroupAllRound) {
+  start();
+  user().step(Id::optVideo, Arrow::Down);
+  EXPECT_EQ((*this)[Id::optAudio].value, 1);
+  EXPECT_EQ((*this)[Id::optVideo].value, 0);
+  EXPECT_EQ(user().focused(), Id::optAudio);
+  EXPECT_EQ((*this)[Id::lblOutput].text, "Best Audio Bit Rate");
+  user().step(Id::optAudio, Arrow::Down); // past the last button: the first
+  EXPECT_EQ((*this)[Id::optVideo].value, 1);
+  user().step(Id::optVideo, Arrow::Up); // before the first: the last
+  EXPECT_EQ((*this)[Id::optAudio].value, 1);
+  // A control that takes no events steps nothing.
+  user().step(Id::txtVidRate, Arrow::Down);
+  user().step(Id::txtLength, Arrow::Down);
+  EXPECT_EQ((*this)[Id::optAudio].value, 1);
+}
+
+TEST_F(Events, ArrowsStepTheAudioListFromTheShownText) {
+  start();
+  user().pick(Id::cboAudio, 8);
+  enter(Id::cboAudio, "1");
+  user().step(Id::cboAudio, Arrow::Up); // nothing below 1
+  EXPECT_EQ((*this)[Id::cboAudio].text, "1");
+  user().step(Id::cboAudio, Arrow::Down);
+  EXPECT_EQ((*this)[Id::cboAudio].text, "56");
+  EXPECT_EQ(result(), "672"); // a step is a pick, which commits
 }
 
 // Pick 256, type 1 and press Enter: Down goes on from where the text stands,
