@@ -68,8 +68,13 @@ Piece pieceOf(const QString& text, int offset, QAccessible::TextBoundaryType bou
     at = pieces - 1;
   }
   const int wanted = at + (side == Side::After ? 1 : 0) - (side == Side::Before ? 1 : 0);
-  if (wanted < 0 || wanted >= pieces) {
-    return {QString(), offset, offset};
+  // Nothing before the first piece or after the last: an empty piece at the
+  // start or the end.
+  if (wanted < 0) {
+    return {QString(), 0, 0};
+  }
+  if (wanted >= pieces) {
+    return {QString(), length, length};
   }
   const int start = bounds[static_cast<std::size_t>(wanted)];
   const int end = bounds[static_cast<std::size_t>(wanted) + 1];

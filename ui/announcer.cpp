@@ -91,7 +91,8 @@ QString Announcer::resultPhrase() const {
 }
 
 QString Announcer::detail() const {
-  return qText(model_[Id::lblDetail].text);
+  // The line is padded with blanks to stand clear of the warning signs.
+  return qText(model_[Id::lblDetail].text).trimmed();
 }
 
 } // namespace tovik::ui
