@@ -60,19 +60,20 @@ void Announcer::changed(Id id, Property property) {
 
 void Announcer::announce() {
   pending_ = false;
+  const QString result = resultPhrase();
+  const QString problem = detail();
+  // A result is news when it changed, and when the problem that stood beside
+  // it is mended: only then is it the result of the inputs shown.
+  const bool mended = problem.isEmpty() && !detail_.isEmpty();
   QStringList news;
-  if (const QString now = resultPhrase(); now != result_) {
-    result_ = now;
-    if (!model_[Id::txtVidRate].text.empty()) {
-      news << now;
-    }
+  if ((result != result_ || mended) && !model_[Id::txtVidRate].text.empty()) {
+    news << result;
   }
-  if (const QString now = detail(); now != detail_) {
-    detail_ = now;
-    if (!now.isEmpty()) {
-      news << now;
-    }
+  if (problem != detail_ && !problem.isEmpty()) {
+    news << problem;
   }
+  result_ = result;
+  detail_ = problem;
   if (news.isEmpty()) {
     return;
   }

@@ -281,6 +281,10 @@ void SpeechTest::changesAreAnnounced_data() {
       << Announced{{"txtLength=0", "txtLength=60"},
                    "txtLength",
                    {"Invalid length of video", "Average Video Bit Rate 1392 KBits/s"}};
+  QTest::newRow("problem-mended") << Announced{
+      {"txtLength=0", "txtLength=120"},
+      "txtLength",
+      {"Invalid length of video", "Average Video Bit Rate 664 KBits/s"}};
   // Nothing changed, nothing told.
   QTest::newRow("same-value") << Announced{{"txtLength=120"}, "txtLength", {}};
   QTest::newRow("same-problem") << Announced{
