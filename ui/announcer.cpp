@@ -81,8 +81,7 @@ void Announcer::announce() {
     QAccessible::installFactory(noticeInterface);
     notice_ = new Notice(window_);
   }
-  said_ = news.join(QStringLiteral(". "));
-  static_cast<Notice*>(notice_)->tell(said_);
+  static_cast<Notice*>(notice_)->tell(news.join(QStringLiteral(". ")));
 }
 
 QString Announcer::resultPhrase() const {

@@ -21,9 +21,6 @@ public:
   // Speaks through a child of `window`, made on the first announcement.
   Announcer(frmMain& form, QWidget& window);
 
-  // What the last announcement said; empty before the first.
-  QString lastAnnouncement() const { return said_; }
-
 private:
   void changed(Id id, Property property);
   void announce();
@@ -38,7 +35,6 @@ private:
   QString detail_;
   bool pending_ = false;
   QWidget* notice_ = nullptr;
-  QString said_;
 };
 
 } // namespace tovik::ui

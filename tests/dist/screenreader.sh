@@ -42,6 +42,9 @@ trap stop_all EXIT
 
 start_private_display x11
 export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache GSETTINGS_BACKEND=memory
+# Orca's own words ("notification", "Screen reader on") in English.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$work/orca"
 
 eval "$(dbus-launch --sh-syntax)"
