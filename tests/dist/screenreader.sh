@@ -27,14 +27,49 @@ fi
 . "$here/../../tools/private-display.sh"
 unset QT_QPA_PLATFORM XDG_SESSION_TYPE DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 
-# Every process started here, ended by its id in the reverse order.
-started=()
+# Every process started here carries $tag in its environment, and so does
+# what they start in turn (the accessibility bus and its registry, which the
+# buses start as children of init). Each is ended by its id: asked first, and
+# killed when it has not ended within 5 s (Orca, shutting down on a busy
+# machine, can take minutes). The program and Orca go first, the buses last.
+app='' orca='' launcher='' session_bus=''
+tag=TOVIKBIT_SCREENREADER_TEST=$$
+running() { # pid; a zombie has ended
+  local state
+  [ -r "/proc/$1/stat" ] && read -r _ _ state _ <"/proc/$1/stat" 2>/dev/null && [ "$state" != Z ]
+}
+stop() { # pid
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    running "$1" || break
+    sleep 0.1
+  done
+  kill -9 "$1" 2>/dev/null || true
+  # Our own children are reaped; the others by their parents.
+  wait "$1" 2>/dev/null || true
+}
+marked() { # the ids of the running processes that carry $tag
+  local environ pid
+  for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    if running "$pid" && tr '\0' '\n' 2>/dev/null <"$environ" | grep -qx "$tag"; then
+      echo "$pid"
+    fi
+  done
+}
 stop_all() {
-  local i
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    kill "${started[i]}" 2>/dev/null || true
-    # Our own children are waited for; the session bus is not one.
-    wait "${started[i]}" 2>/dev/null || true
+  local pid
+  for pid in $app $orca; do
+    stop "$pid"
+  done
+  for pid in $(marked); do
+    if [ "$pid" != "$launcher" ] && [ "$pid" != "$session_bus" ]; then
+      stop "$pid"
+    fi
+  done
+  for pid in $launcher $session_bus; do
+    stop "$pid"
   done
   stop_private_display
 }
@@ -47,18 +82,17 @@ export LC_ALL=C.UTF-8
 unset LANGUAGE
 mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$work/orca"
 
-eval "$(dbus-launch --sh-syntax)"
-started+=("$DBUS_SESSION_BUS_PID")
-"$bus_launcher" --launch-immediately >"$work/bus.log" 2>&1 &
-started+=($!)
+eval "$(env "$tag" dbus-launch --sh-syntax)"
+session_bus=$DBUS_SESSION_BUS_PID
+env "$tag" "$bus_launcher" --launch-immediately >"$work/bus.log" 2>&1 &
+launcher=$!
 
 speech=$work/speech.log
 : >"$speech"
 cp "$here/orca/tovikspeech.py" "$here/orca/user-settings.conf" "$work/orca/"
 TOVIKBIT_SPEECH_LOG=$speech PYTHONPATH=$work/orca PYTHONDONTWRITEBYTECODE=1 \
-  orca --replace --user-prefs "$work/orca" >"$work/orca.log" 2>&1 &
+  env "$tag" orca --replace --user-prefs "$work/orca" >"$work/orca.log" 2>&1 &
 orca=$!
-started+=("$orca")
 
 # The lines said since `mark`, which each key sets before it is pressed.
 heard_from=1
@@ -71,8 +105,8 @@ hear() { # regex, what it shows
   local _
   for _ in $(seq 300); do
     tail -n +"$heard_from" "$speech" | grep -Eq "$1" && return 0
-    kill -0 "$orca" 2>/dev/null || fail "Orca ended; its output: $(tail -n 20 "$work/orca.log")"
-    [ -z "${app:-}" ] || kill -0 "$app" 2>/dev/null || fail "the calculator ended"
+    running "$orca" || fail "Orca ended; its output: $(tail -n 20 "$work/orca.log")"
+    [ -z "$app" ] || running "$app" || fail "the calculator ended"
     sleep 0.1
   done
   echo "$me: Orca never said $2 (/$1/); it said:" >&2
@@ -93,9 +127,8 @@ typein() { # text
 hear '^say: Screen reader on' "that it started"
 
 mark
-QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/app.log" 2>&1 &
+QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 env "$tag" "$program" >"$work/app.log" 2>&1 &
 app=$!
-started+=("$app")
 # No window manager gives it the focus: the test does.
 window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" | head -n 1) || fail "no window appeared"
 timeout 20 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
