@@ -129,7 +129,11 @@ public:
   }
 
   // Text
+  // An end of -1 stands for the end of the text.
   QString text(int startOffset, int endOffset) const override {
+    if (endOffset == -1) {
+      endOffset = characterCount();
+    }
     if (!spoken() || startOffset > endOffset) {
       return {};
     }

@@ -220,6 +220,7 @@ void SpeechTest::boxGivesItsWholeText() {
     QCOMPARE(accessible->text(QAccessible::Value), whole);
     QCOMPARE(text->characterCount(), whole.size());
     QCOMPARE(text->text(0, text->characterCount()), whole);
+    QCOMPARE(text->text(0, -1), whole);
     int start = -1;
     int end = -1;
     QCOMPARE(text->textAtOffset(0, QAccessible::NoBoundary, &start, &end), whole);
