@@ -161,6 +161,7 @@ void SpeechTest::boxAnswersEveryOffset_data() {
   const Piece all{"120", 0, 3};
   constexpr auto character = QAccessible::CharBoundary;
   constexpr auto word = QAccessible::WordBoundary;
+  constexpr auto line = QAccessible::LineBoundary;
   // Each character, and after the last none: the cursor stands there. Where
   // there is nothing before or after, an empty piece at the start or the end.
   QTest::newRow("char-0") << Pieces{"txtLength", "120", character, 0, none(0), one, two};
@@ -172,12 +173,10 @@ void SpeechTest::boxAnswersEveryOffset_data() {
   for (int offset = 0; offset <= 3; ++offset) {
     QTest::addRow("word-%d", offset) << Pieces{"txtLength", "120", word, offset, none(0), all, none(3)};
   }
-  QTest::newRow("line-end") << Pieces{"txtLength", "120",  QAccessible::LineBoundary, 3, none(0),
-                                      all,         none(3)};
+  QTest::newRow("line-end") << Pieces{"txtLength", "120", line, 3, none(0), all, none(3)};
   QTest::newRow("empty-char") << Pieces{"txtLength", "", character, 0, none(0), none(0), none(0)};
   QTest::newRow("empty-word") << Pieces{"txtLength", "", word, 0, none(0), none(0), none(0)};
-  QTest::newRow("empty-line") << Pieces{"txtLength", "",     QAccessible::LineBoundary, 0, none(0),
-                                        none(0),     none(0)};
+  QTest::newRow("empty-line") << Pieces{"txtLength", "", line, 0, none(0), none(0), none(0)};
   // Two words, each with the blank after it.
   QTest::newRow("words-end") << Pieces{"txtSize", "12 34", word, 5, {"12 ", 0, 3}, {"34", 3, 5}, none(5)};
   QTest::newRow("words-blank") << Pieces{"txtSize", "12 34", word, 2, none(0), {"12 ", 0, 3}, {"34", 3, 5}};
