@@ -1,6 +1,7 @@
 #include "app/calculator.h"
 
 #include "defaults/storeddefaults.h"
+#include "ui/announcer.h"
 #include "ui/look.h"
 #include "window/product.h"
 
@@ -42,6 +43,9 @@ Calculator::Calculator()
   // The load event comes before the window is first shown; the view mirrors
   // what it changes.
   form_.Form_Load();
+  // From here on, what a person's actions change is told to a screen reader;
+  // the window owns the announcer.
+  new ui::Announcer(form_, *window_);
 }
 
 Calculator::~Calculator() = default;

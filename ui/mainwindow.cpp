@@ -1,6 +1,7 @@
 #include "ui/mainwindow.h"
 
 #include "ui/accessibility.h"
+#include "ui/accessibletext.h"
 #include "ui/look.h"
 #include "ui/widgetfactory.h"
 
@@ -17,6 +18,7 @@ MainWindow::MainWindow(frmMain& form, QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       form_(form) {
   setFont(windowFont());
+  installTextInterface();
   setWindowIcon(QIcon(programIcon()));
   // No palette role holds the colour of the active window's border. The
   // classic one is the grey of the 3-D face, and Window is the role that Qt's

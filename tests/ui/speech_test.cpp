@@ -1,0 +1,316 @@
+// What a screen reader is told by the program as main puts it together: the
+// pieces of text a box answers at every offset, edits made through the text
+// interface, and the announcements of new results and problems.
+#include "app/calculator.h"
+
+#include "driving.h"
+#include "qttesting.h"
+#include "testmain.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+using tovik::app::Calculator;
+using namespace tovik::testing;
+
+namespace {
+
+struct Piece {
+  QString text;
+  int start = 0;
+  int end = 0;
+  bool operator==(const Piece&) const = default;
+};
+
+struct Pieces {
+  QString box;
+  QString text;
+  QAccessible::TextBoundaryType boundary;
+  int offset;
+  Piece before;
+  Piece at;
+  Piece after;
+};
+
+struct Announced {
+  QStringList steps;
+  QString focus; // the control that holds the focus after the steps
+  QStringList said;
+};
+
+char* toString(const Piece& piece) {
+  return QTest::toString(QStringLiteral("\"%1\" [%2, %3)").arg(piece.text).arg(piece.start).arg(piece.end));
+}
+
+// Ends the program when the calls of its lifetime have not returned within
+// ten seconds: a query that loops would otherwise hold the test until CTest's
+// timeout, without saying where.
+class StallGuard {
+public:
+  explicit StallGuard(const char* what)
+      : watcher_([this, what] {
+          std::unique_lock lock(mutex_);
+          if (!returned_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; })) {
+            std::fprintf(stderr, "FAIL: %s did not return\n", what);
+            std::fflush(stderr);
+            std::_Exit(EXIT_FAILURE);
+          }
+        }) {}
+  ~StallGuard() {
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    returned_.notify_one();
+    watcher_.join();
+  }
+  StallGuard(const StallGuard&) = delete;
+  StallGuard& operator=(const StallGuard&) = delete;
+
+private:
+  std::mutex mutex_;
+  std::condition_variable returned_;
+  bool done_ = false;
+  std::thread watcher_;
+};
+
+// What objects of the accessible role of a notification said when they were
+// shown, the way a screen reader hears an announcement, while it lives.
+class Notifications : public QObject {
+public:
+  Notifications() { qApp->installEventFilter(this); }
+
+  const QStringList& said() const { return said_; }
+  void clear() { said_.clear(); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      QAccessibleInterface* const shown = QAccessible::queryAccessibleInterface(watched);
+      if (shown != nullptr && shown->role() == QAccessible::Notification) {
+        said_ << shown->text(QAccessible::Name);
+      }
+    }
+    return false;
+  }
+
+private:
+  QStringList said_;
+};
+
+// The text field that a screen reader reads of a box or a combo box.
+QLineEdit* fieldOf(QWidget& window, const QString& name) {
+  QWidget* const box = control(window, name);
+  if (auto* combo = qobject_cast<QComboBox*>(box)) {
+    return combo->lineEdit();
+  }
+  return qobject_cast<QLineEdit*>(box);
+}
+
+QAccessibleTextInterface* textOf(QLineEdit* field) {
+  QAccessibleInterface* const accessible = QAccessible::queryAccessibleInterface(field);
+  return accessible != nullptr ? accessible->textInterface() : nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Pieces)
+Q_DECLARE_METATYPE(Announced)
+
+class SpeechTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() {
+    env_.emplace();
+    notifications_.clear();
+  }
+  void cleanup() { env_.reset(); }
+
+  void boxAnswersEveryOffset_data();
+  void boxAnswersEveryOffset();
+  void boxGivesItsWholeText();
+  void editsGoThroughTheBox_data();
+  void editsGoThroughTheBox();
+  void changesAreAnnounced_data();
+  void changesAreAnnounced();
+  void nothingIsAnnouncedAtStart();
+
+private:
+  std::optional<TestEnvironment> env_;
+  Notifications notifications_;
+};
+
+void SpeechTest::boxAnswersEveryOffset_data() {
+  QTest::addColumn<Pieces>("row");
+  const auto none = [](int at) { return Piece{{}, at, at}; };
+  const Piece one{"1", 0, 1};
+  const Piece two{"2", 1, 2};
+  const Piece zero{"0", 2, 3};
+  const Piece all{"120", 0, 3};
+  constexpr auto character = QAccessible::CharBoundary;
+  constexpr auto word = QAccessible::WordBoundary;
+  constexpr auto line = QAccessible::LineBoundary;
+  // Each character, and after the last none: the cursor stands there. Where
+  // there is nothing before or after, an empty piece at the start or the end.
+  QTest::newRow("char-0") << Pieces{"txtLength", "120", character, 0, none(0), one, two};
+  QTest::newRow("char-1") << Pieces{"txtLength", "120", character, 1, one, two, zero};
+  QTest::newRow("char-2") << Pieces{"txtLength", "120", character, 2, two, zero, none(3)};
+  QTest::newRow("char-end") << Pieces{"txtLength", "120", character, 3, zero, none(3), none(3)};
+  // One word wherever the cursor stands, the end included (where Qt's own
+  // interface never returns).
+  for (int offset = 0; offset <= 3; ++offset) {
+    QTest::addRow("word-%d", offset) << Pieces{"txtLength", "120", word, offset, none(0), all, none(3)};
+  }
+  QTest::newRow("line-end") << Pieces{"txtLength", "120", line, 3, none(0), all, none(3)};
+  QTest::newRow("empty-char") << Pieces{"txtLength", "", character, 0, none(0), none(0), none(0)};
+  QTest::newRow("empty-word") << Pieces{"txtLength", "", word, 0, none(0), none(0), none(0)};
+  QTest::newRow("empty-line") << Pieces{"txtLength", "", line, 0, none(0), none(0), none(0)};
+  // Two words, each with the blank after it.
+  QTest::newRow("words-end") << Pieces{"txtSize", "12 34", word, 5, {"12 ", 0, 3}, {"34", 3, 5}, none(5)};
+  QTest::newRow("words-blank") << Pieces{"txtSize", "12 34", word, 2, none(0), {"12 ", 0, 3}, {"34", 3, 5}};
+  QTest::newRow("combo-word-end") << Pieces{"cboAudio", "64", word, 2, none(0), {"64", 0, 2}, none(2)};
+}
+
+void SpeechTest::boxAnswersEveryOffset() {
+  QFETCH(Pieces, row);
+  Calculator calculator;
+  QVERIFY(showAndWait(calculator.window()));
+  QLineEdit* const field = fieldOf(calculator.window(), row.box);
+  typeInto(control(calculator.window(), row.box), row.text);
+  QCOMPARE(field->text(), row.text);
+  QAccessibleTextInterface* const text = textOf(field);
+  QVERIFY(text != nullptr);
+
+  const StallGuard guard("a question about a piece of text");
+  Piece before;
+  Piece at;
+  Piece after;
+  before.text = text->textBeforeOffset(row.offset, row.boundary, &before.start, &before.end);
+  at.text = text->textAtOffset(row.offset, row.boundary, &at.start, &at.end);
+  after.text = text->textAfterOffset(row.offset, row.boundary, &after.start, &after.end);
+  QCOMPARE(before, row.before);
+  QCOMPARE(at, row.at);
+  QCOMPARE(after, row.after);
+}
+
+// The whole number, its last digit too, however it is asked for.
+void SpeechTest::boxGivesItsWholeText() {
+  Calculator calculator;
+  QVERIFY(showAndWait(calculator.window()));
+  for (const QString& name : {QStringLiteral("txtLength"), QStringLiteral("cboAudio")}) {
+    QLineEdit* const field = fieldOf(calculator.window(), name);
+    QAccessibleInterface* const accessible = QAccessible::queryAccessibleInterface(field);
+    QVERIFY(accessible != nullptr && accessible->textInterface() != nullptr);
+    QAccessibleTextInterface* const text = accessible->textInterface();
+    const QString whole = field->text();
+    QVERIFY(!whole.isEmpty());
+    QCOMPARE(accessible->text(QAccessible::Value), whole);
+    QCOMPARE(text->characterCount(), whole.size());
+    QCOMPARE(text->text(0, text->characterCount()), whole);
+    QCOMPARE(text->text(0, -1), whole);
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->textAtOffset(0, QAccessible::NoBoundary, &start, &end), whole);
+    QCOMPARE(end, whole.size());
+  }
+}
+
+void SpeechTest::editsGoThroughTheBox_data() {
+  QTest::addColumn<QString>("edit");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("insert") << "insert"
+                          << "1205";
+  QTest::newRow("delete") << "delete"
+                          << "12";
+  QTest::newRow("replace") << "replace"
+                           << "60";
+  QTest::newRow("set") << "set"
+                       << "90";
+}
+
+// An edit by assistive technology is the box's own edit, which the box tells
+// of as it does of a person's keys.
+void SpeechTest::editsGoThroughTheBox() {
+  QFETCH(QString, edit);
+  QFETCH(QString, shown);
+  Calculator calculator;
+  QVERIFY(showAndWait(calculator.window()));
+  QLineEdit* const field = fieldOf(calculator.window(), QStringLiteral("txtLength"));
+  QAccessibleInterface* const accessible = QAccessible::queryAccessibleInterface(field);
+  QVERIFY(accessible != nullptr && accessible->editableTextInterface() != nullptr);
+  QAccessibleEditableTextInterface* const editable = accessible->editableTextInterface();
+  const QSignalSpy changed(field, &QLineEdit::textChanged);
+  if (edit == QStringLiteral("insert")) {
+    editable->insertText(3, QStringLiteral("5"));
+  } else if (edit == QStringLiteral("delete")) {
+    editable->deleteText(2, 3);
+  } else if (edit == QStringLiteral("replace")) {
+    editable->replaceText(0, 3, QStringLiteral("60"));
+  } else {
+    accessible->setText(QAccessible::Value, QStringLiteral("90"));
+  }
+  QCOMPARE(field->text(), shown);
+  QVERIFY(!changed.isEmpty());
+  QCOMPARE(changed.last().first().toString(), shown);
+}
+
+void SpeechTest::changesAreAnnounced_data() {
+  QTest::addColumn<Announced>("row");
+  QTest::newRow("new-result") << Announced{
+      {"txtLength=60"}, "txtLength", {"Average Video Bit Rate 1392 KBits/s"}};
+  QTest::newRow("bad-value") << Announced{{"txtLength=0"}, "txtLength", {"Invalid length of video"}};
+  QTest::newRow("mode-switch") << Announced{
+      {"optVideo:Right"}, "optAudio", {"Best Audio Bit Rate 96 KBits/s"}};
+  QTest::newRow("shortfall") << Announced{
+      {"txtSize=1"},
+      "txtSize",
+      {"Average Video Bit Rate -63 KBits/s. Video too long for file size (reduce audio bitrate?)"}};
+  QTest::newRow("problem-then-result")
+      << Announced{{"txtLength=0", "txtLength=60"},
+                   "txtLength",
+                   {"Invalid length of video", "Average Video Bit Rate 1392 KBits/s"}};
+  QTest::newRow("problem-mended") << Announced{
+      {"txtLength=0", "txtLength=120"},
+      "txtLength",
+      {"Invalid length of video", "Average Video Bit Rate 664 KBits/s"}};
+  // Nothing changed, nothing told.
+  QTest::newRow("same-value") << Announced{{"txtLength=120"}, "txtLength", {}};
+  QTest::newRow("same-problem") << Announced{
+      {"txtLength=0", "txtLength=0"}, "txtLength", {"Invalid length of video"}};
+}
+
+// Told once each action is done, with the focus left where it was.
+void SpeechTest::changesAreAnnounced() {
+  QFETCH(Announced, row);
+  Calculator calculator;
+  QVERIFY(showAndWait(calculator.window()));
+  QWidget* const focus = control(calculator.window(), row.focus);
+  for (const QString& step : row.steps) {
+    perform(calculator.window(), {step});
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), focus);
+  }
+  QCOMPARE(notifications_.said(), row.said);
+}
+
+void SpeechTest::nothingIsAnnouncedAtStart() {
+  Calculator calculator;
+  QVERIFY(showAndWait(calculator.window()));
+  QCoreApplication::processEvents();
+  QVERIFY2(notifications_.said().isEmpty(), qPrintable(notifications_.said().join(u'|')));
+}
+
+TOVIK_TEST_MAIN(SpeechTest)
+#include "speech_test.moc"
