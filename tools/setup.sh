@@ -7,7 +7,7 @@
 #   build    what building the program needs
 #   test     what ./test.sh needs: the test and benchmark libraries, the
 #            displays the window tests run on, and the package and metadata
-#            checkers
+#            checkers (hardening-check from devscripts, xdotool for keys)
 #   ci       what .ci/run needs on top of test: clang for the fuzz targets
 #   package  what making the .deb needs on top of build (dpkg-shlibdeps, file)
 #   images   what tools/make-images.sh needs to draw the pictures
@@ -18,7 +18,7 @@ set -euo pipefail
 declare -A groups=(
   [run]="qt6-qpa-plugins qt6-wayland fonts-liberation2 xdg-utils"
   [build]="cmake ninja-build g++ qt6-base-dev"
-  [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston desktop-file-utils appstream appstream-compose dpkg-dev file lintian"
+  [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston xdotool desktop-file-utils appstream appstream-compose dpkg-dev file lintian devscripts"
   [ci]="clang libclang-rt-14-dev"
   [package]="dpkg-dev file"
   [images]="imagemagick librsvg2-bin"
