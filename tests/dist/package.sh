@@ -123,6 +123,7 @@ nm -D "$program" | grep -qw __stack_chk_fail || fail "the program has no stack p
 # Stack clash protection probes each page of a large frame; the program has
 # frames of more than a page (the settings file is read in 16 KiB blocks).
 objdump -d --no-show-raw-insn "$program" >"$work/disassembly"
+# shellcheck disable=SC2016 # a literal $ of the disassembly
 grep -qE 'orq? +\$0x0,\(%rsp\)' "$work/disassembly" || fail "the program has no stack clash probes"
 # Control-flow protection marks every function's entry with endbr64. Debian 12's
 # C start-up files are not marked, so the linked program as a whole is not
