@@ -27,10 +27,11 @@ if(NOT TOVIKBIT_SANITIZE AND NOT TOVIKBIT_FUZZ)
 endif()
 # No path of the checkout or the build folder in what a release build makes
 # (assertion texts, debug information), so that two checkouts build the same
-# program. The build folder is named after the source tree's, so it comes last:
-# the compiler tries the last map first.
+# program. The build folder usually lies inside the checkout, so its map comes
+# last: the compiler tries the last map first. No __DATE__ or __TIME__ either.
 target_compile_options(tovikbit_build_flags INTERFACE
-  "$<${release_configs}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=;-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>")
+  "$<${release_configs}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=;-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>"
+  "$<${release_configs}:-Wdate-time>")
 
 if(TOVIKBIT_SANITIZE)
   target_compile_options(tovikbit_build_flags INTERFACE

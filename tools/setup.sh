@@ -18,7 +18,7 @@ set -euo pipefail
 declare -A groups=(
   [run]="qt6-qpa-plugins qt6-wayland fonts-liberation2 xdg-utils"
   [build]="cmake ninja-build g++ qt6-base-dev"
-  [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston xdotool desktop-file-utils appstream appstream-compose dpkg-dev file lintian devscripts"
+  [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston xdotool xz-utils desktop-file-utils appstream appstream-compose dpkg-dev file lintian devscripts"
   [ci]="clang libclang-rt-14-dev"
   [package]="dpkg-dev file"
   [images]="imagemagick librsvg2-bin"

@@ -71,7 +71,8 @@ done
 echo "== what a software centre shows"
 metainfo=$share/metainfo/$id.metainfo.xml
 # The release's notes, one <li> for each line of the notes file, in its order.
-grep -v '^#' "$source/dist/release-notes.txt" | sed 's|.*|<li>&</li>|' >"$work/notes.expected"
+grep -v '^#' "$source/dist/release-notes.txt" | sed 's|&|\&amp;|g; s|<|\&lt;|g; s|>|\&gt;|g; s|.*|<li>&</li>|' \
+  >"$work/notes.expected"
 sed -n '/<release /,/<\/release>/p' "$metainfo" | grep -o '<li>.*</li>' >"$work/notes.found" || true
 [ -s "$work/notes.expected" ] || fail "dist/release-notes.txt has no notes"
 diff -u "$work/notes.expected" "$work/notes.found" || fail "the release's notes are not those of dist/release-notes.txt"

@@ -129,15 +129,17 @@ grep -qE 'orq? +\$0x0,\(%rsp\)' "$work/disassembly" || fail "the program has no 
 # C start-up files are not marked, so the linked program as a whole is not
 # flagged IBT, and hardening-check's own line says no there.
 grep -q endbr64 "$work/disassembly" || fail "the program has no control-flow protection"
-# Every hardening flag dpkg-buildflags gives is on the program's compile lines.
+# Every hardening and reproducibility flag dpkg-buildflags gives (but its own
+# path map, which is of the folder it runs in) is on the program's compile lines.
 sources=$(grep -c '"file": "[^"]*/app/main\.cpp"' "$build/compile_commands.json" || true)
 [ "$sources" -eq 1 ] || fail "compile_commands.json has no line for app/main.cpp"
 main_line=$(grep -A0 -B3 '"file": "[^"]*/app/main\.cpp"' "$build/compile_commands.json" | sed -n 's/^ *"command": "\(.*\)",$/\1/p')
-flags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)" "$(
-  DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)
+flags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all,reproducible=+all dpkg-buildflags --get CXXFLAGS)" "$(
+  DEB_BUILD_MAINT_OPTIONS=hardening=+all,reproducible=+all dpkg-buildflags --get CPPFLAGS)
 for flag in $flags -fstack-clash-protection -fcf-protection -D_FORTIFY_SOURCE=2; do
   case $flag in
-  -fstack-protector* | -fstack-clash-protection | -fcf-protection* | -D_FORTIFY_SOURCE=* | -Wformat* | -Werror=format-security)
+  -fstack-protector* | -fstack-clash-protection | -fcf-protection* | -D_FORTIFY_SOURCE=* | -Wformat* | \
+    -Werror=format-security | -Wdate-time)
     [[ " $main_line " == *" $flag "* ]] || fail "the program is compiled without $flag"
     ;;
   esac
