@@ -40,7 +40,7 @@ weston-x11)
   start_private_display x11
   # No on-screen keyboard: it would open over the window for every text box.
   printf '[input-method]\npath=/bin/true\n' >"$work/weston.ini"
-  weston --backend=x11-backend.so --config="$work/weston.ini" --idle-time=0 --socket=tovikbit \
+  weston --backend=x11-backend.so --use-pixman --config="$work/weston.ini" --idle-time=0 --socket=tovikbit \
     --width=1024 --height=768 >"$work/weston.log" 2>&1 &
   compositor=$!
   trap 'kill "$compositor" 2>/dev/null; wait "$compositor" 2>/dev/null; stop_private_display' EXIT
