@@ -1,5 +1,6 @@
 #include "app/calculator.h"
 
+#include "app/fixedwindow.h"
 #include "defaults/storeddefaults.h"
 #include "ui/announcer.h"
 #include "ui/look.h"
@@ -39,6 +40,7 @@ Calculator::Calculator()
   // first; the message boxes then match the window too.
   QApplication::setFont(ui::windowFont());
   window_ = std::make_unique<ui::MainWindow>(form_);
+  tolerateConfiguredSizes(*window_);
   boxes_.setOwner(window_.get());
   // The load event comes before the window is first shown; the view mirrors
   // what it changes.

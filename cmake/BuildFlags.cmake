@@ -12,6 +12,27 @@ target_compile_options(tovikbit_build_flags INTERFACE
 # Relocations read-only and bound at start, as Debian's hardening asks.
 target_link_options(tovikbit_build_flags INTERFACE LINKER:-z,relro,-z,now)
 
+# Release builds (and so the package) get the rest of Debian's hardening, the
+# flags dpkg-buildflags gives with hardening=+all: stack protector, fortified
+# libc calls, stack clash protection, control-flow protection and format
+# checks. Sanitized and fuzzing builds go without: the sanitizers replace the
+# libc calls that fortifying would wrap.
+set(release_configs "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+if(NOT TOVIKBIT_SANITIZE AND NOT TOVIKBIT_FUZZ)
+  target_compile_options(tovikbit_build_flags INTERFACE
+    "$<${release_configs}:-fstack-protector-strong;-fstack-clash-protection;-fcf-protection>"
+    "$<${release_configs}:-Wformat;-Werror=format-security>"
+    # A compiler that defines its own level would otherwise warn of the redefinition.
+    "$<${release_configs}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+endif()
+# No path of the checkout or the build folder in what a release build makes
+# (assertion texts, debug information), so that two checkouts build the same
+# program. The build folder usually lies inside the checkout, so its map comes
+# last: the compiler tries the last map first. No __DATE__ or __TIME__ either.
+target_compile_options(tovikbit_build_flags INTERFACE
+  "$<${release_configs}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=;-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>"
+  "$<${release_configs}:-Wdate-time>")
+
 if(TOVIKBIT_SANITIZE)
   target_compile_options(tovikbit_build_flags INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -7,8 +7,8 @@
 #   build    what building the program needs
 #   test     what ./test.sh needs: the test and benchmark libraries, the
 #            displays the window tests run on, the package and metadata
-#            checkers, and the screen reader, buses and key presser of the
-#            screen-reader test
+#            checkers (hardening-check from devscripts), and the screen
+#            reader, buses and key presser (xdotool) of the screen-reader test
 #   ci       what .ci/run needs on top of test: clang for the fuzz targets
 #   package  what making the .deb needs on top of build (dpkg-shlibdeps, file)
 #   images   what tools/make-images.sh needs to draw the pictures
@@ -19,7 +19,7 @@ set -euo pipefail
 declare -A groups=(
   [run]="qt6-qpa-plugins qt6-wayland fonts-liberation2 xdg-utils"
   [build]="cmake ninja-build g++ pkg-config qt6-base-dev libglib2.0-dev"
-  [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston desktop-file-utils appstream appstream-compose dpkg-dev file lintian orca at-spi2-core dbus-x11 xdotool"
+  [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston xdotool xz-utils desktop-file-utils appstream appstream-compose dpkg-dev file lintian devscripts orca at-spi2-core dbus-x11"
   [ci]="clang libclang-rt-14-dev"
   [package]="dpkg-dev file"
   [images]="imagemagick librsvg2-bin"

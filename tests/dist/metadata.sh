@@ -3,11 +3,13 @@
 # checks the desktop files there as software centres and menus read them:
 # the metainfo with appstreamcli (pedantic), the desktop entry with
 # desktop-file-validate, and the whole with appstreamcli compose, which must
-# find an icon of at least 64 px. Exits 77 (skipped) when a checker is not
-# installed, except in CI, which installs them.
-# Usage: metadata.sh BUILD_DIR APP_ID
+# find an icon of at least 64 px; then what software centres show of it: the
+# release notes (as dist/release-notes.txt has them), the branding colours and
+# the developer. Exits 77 (skipped) when a checker is not installed, except in
+# CI, which installs them.
+# Usage: metadata.sh BUILD_DIR APP_ID SOURCE_DIR
 set -euo pipefail
-build=$1 id=$2
+build=$1 id=$2 source=$3
 
 me=metadata
 # shellcheck source=tests/dist/common.sh
@@ -25,12 +27,16 @@ share=$stage/usr/share
 
 echo "== appstreamcli validate --pedantic"
 # The product's domain ends in .example, a reserved name that is on no list of
-# top-level domains; the validator notes that as "maybe not reverse DNS". Every
-# other note, of any level, fails.
+# top-level domains; the validator notes that as "maybe not reverse DNS".
+# <developer id> came with AppStream 1.0; validators before it (Debian 12 has
+# 0.16) note it as an unknown tag. Every other note, of any level, fails.
+known=("^I: $id:[0-9]*: cid-maybe-not-rdns $id\$")
+version=$(appstreamcli --version | sed -n 's/.*[^0-9]\([0-9][0-9]*\)\.[0-9][0-9]*\.[0-9][0-9]*.*/\1/p' | head -n 1)
+[ "${version:-1}" -lt 1 ] && known+=("^I: $id:[0-9]*: unknown-tag developer\$")
 appstreamcli validate --pedantic --no-net --no-color --explain "$share/metainfo/$id.metainfo.xml" \
   >"$work/validate.log" 2>&1 || true
 cat "$work/validate.log"
-if grep -E '^[EWIP]: ' "$work/validate.log" | grep -v "^I: $id:[0-9]*: cid-maybe-not-rdns $id\$"; then
+if grep -E '^[EWIP]: ' "$work/validate.log" | grep -v "${known[@]/#/-e}"; then
   fail "appstreamcli has the notes above"
 fi
 grep -q 'Validation was successful' "$work/validate.log" || fail "appstreamcli did not validate the metainfo"
@@ -62,4 +68,26 @@ for size in 64 128; do
     fail "the catalog has no cached $size px icon"
   find "$work/out" -path "*/${size}x$size/$id.png" | grep -q . || fail "compose cached no $size px icon"
 done
+echo "== what a software centre shows"
+metainfo=$share/metainfo/$id.metainfo.xml
+# The release's notes, one <li> for each line of the notes file, in its order.
+grep -v '^#' "$source/dist/release-notes.txt" | sed 's|&|\&amp;|g; s|<|\&lt;|g; s|>|\&gt;|g; s|.*|<li>&</li>|' \
+  >"$work/notes.expected"
+sed -n '/<release /,/<\/release>/p' "$metainfo" | grep -o '<li>.*</li>' >"$work/notes.found" || true
+[ -s "$work/notes.expected" ] || fail "dist/release-notes.txt has no notes"
+diff -u "$work/notes.expected" "$work/notes.found" || fail "the release's notes are not those of dist/release-notes.txt"
+for scheme in light dark; do
+  grep -qE "<color type=\"primary\" scheme_preference=\"$scheme\">#[0-9a-f]{6}</color>" "$metainfo" ||
+    fail "the metainfo has no $scheme branding colour"
+done
+tr -d '\n' <"$metainfo" | grep -qE '<developer id="[a-z0-9.-]+">[[:space:]]*<name>[^<]+</name>[[:space:]]*</developer>' ||
+  fail "the metainfo has no <developer id> with a name"
+grep -q '<developer_name>' "$metainfo" && fail "the metainfo still has <developer_name>"
+
+echo "== a plain install"
+# Debian's own files come with the Debian package, not with every install.
+for f in copyright changelog.gz; do
+  [ -e "$share/doc/tovikbit/$f" ] && fail "cmake --install put Debian's $f in $share/doc/tovikbit"
+done
+[ -e "$share/lintian" ] && fail "cmake --install put lintian overrides in place"
 echo "metadata: the installed desktop entry, metainfo and icons are accepted"

@@ -1,8 +1,10 @@
 // The whole program on a real display server, X11 or Wayland: the window
-// opens at its fixed size (its least and greatest sizes equal, which is what
-// window managers and compositors read as "cannot be resized or maximised")
-// and names itself the way its
-// desktop entry expects, so that docks and task bars tie the two together.
+// opens at its fixed size and names itself the way its desktop entry expects,
+// so that docks and task bars tie the two together. On X11 its least and
+// greatest sizes are equal, which window managers read as "cannot be resized
+// or maximised". A Wayland compositor may maximise or fullscreen any window,
+// so there the window takes any size it is given and keeps its controls where
+// they are.
 // Run by onscreen.sh, which starts the display server and keeps the settings
 // in a temporary folder.
 
@@ -13,6 +15,8 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QRect>
 #include <QSettings>
 #include <QSize>
 #include <QString>
@@ -22,6 +26,7 @@
 #include <xcb/xcb.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -52,6 +57,19 @@ QString x11WindowClass(const QWindow& window) {
   return parts.size() >= 2 ? QString::fromLocal8Bit(parts[1]) : QString();
 }
 
+bool onWayland() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Where every control of the window stands, in the window's coordinates.
+std::vector<QRect> controlPlaces(const QWidget& window) {
+  std::vector<QRect> places;
+  for (const QWidget* child : window.findChildren<QWidget*>()) {
+    places.emplace_back(child->mapTo(&window, QPoint(0, 0)), child->size());
+  }
+  return places;
+}
+
 } // namespace
 
 class OnScreenTest : public QObject {
@@ -71,7 +89,14 @@ private slots:
     QWidget& window = calculator_->window();
     QCOMPARE(window.size(), expected);
     QCOMPARE(window.minimumSize(), expected);
-    QCOMPARE(window.maximumSize(), expected);
+    if (onWayland()) {
+      // Qt would clamp a configured maximised size to a declared greatest
+      // size, and the compositor ends the connection of a window that then
+      // commits another size than it configured.
+      QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    } else {
+      QCOMPARE(window.maximumSize(), expected);
+    }
     // The size the platform window really has, as the display server gave it.
     QCOMPARE(window.windowHandle()->geometry().size(), expected);
   }
@@ -91,6 +116,82 @@ private slots:
     const QString windowClass = x11WindowClass(*calculator_->window().windowHandle());
     QVERIFY(!windowClass.isEmpty());
     QCOMPARE(desktopEntryValue(QStringLiteral("StartupWMClass")), windowClass);
+  }
+
+  void x11OffersNoMaximise() {
+    if (onWayland()) {
+      QSKIP("the flags below are what X11 window managers read");
+    }
+    const Qt::WindowFlags flags = calculator_->window().windowFlags();
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+  }
+
+  // Maximised and fullscreen by the program's own requests (what the
+  // maximise button of the title bar Qt draws does), and back: the program
+  // lives on, its controls do not move or grow, and it returns to its size.
+  void waylandSurvivesStateRequests_data() {
+    QTest::addColumn<Qt::WindowState>("state");
+    QTest::newRow("maximised") << Qt::WindowMaximized;
+    QTest::newRow("fullscreen") << Qt::WindowFullScreen;
+  }
+  void waylandSurvivesStateRequests() {
+    if (!onWayland()) {
+      QSKIP("X11 window managers do not maximise a window of fixed size");
+    }
+    QFETCH(const Qt::WindowState, state);
+    QWidget& window = calculator_->window();
+    const QSize fixed = window.size();
+    const std::vector<QRect> places = controlPlaces(window);
+    QWindow* const handle = window.windowHandle();
+
+    handle->setWindowState(state);
+    QTRY_VERIFY(handle->windowStates().testFlag(state));
+    QTRY_VERIFY(window.width() > fixed.width() && window.height() > fixed.height());
+    QVERIFY(controlPlaces(window) == places);
+    handle->showNormal();
+    QTRY_COMPARE(window.size(), fixed);
+    QVERIFY(controlPlaces(window) == places);
+  }
+
+  // Maximised by weston's own key binding (Super+Shift+M), typed on the X
+  // display that weston runs on, and back by the same keys.
+  void westonMaximiseKeys() {
+    const QString keysDisplay = qEnvironmentVariable("TOVIKBIT_KEYS_DISPLAY");
+    if (!onWayland() || keysDisplay.isEmpty()) {
+      QSKIP("needs weston on an X display that keys can be typed on");
+    }
+    QWidget& window = calculator_->window();
+    const QSize fixed = window.size();
+    const std::vector<QRect> places = controlPlaces(window);
+    QTRY_VERIFY(window.isActiveWindow());
+    const auto typeKeys = [&keysDisplay] {
+      QProcess xdotool;
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      environment.insert(QStringLiteral("DISPLAY"), keysDisplay);
+      xdotool.setProcessEnvironment(environment);
+      xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("super+shift+m")});
+      return xdotool.waitForFinished() && xdotool.exitStatus() == QProcess::NormalExit &&
+             xdotool.exitCode() == 0;
+    };
+
+    QVERIFY(typeKeys());
+    QTRY_VERIFY(window.windowHandle()->windowStates().testFlag(Qt::WindowMaximized));
+    QTRY_VERIFY(window.width() > fixed.width() && window.height() > fixed.height());
+    QVERIFY(controlPlaces(window) == places);
+    // weston toggles by the state the window last committed, which can lag
+    // what Qt reports by a frame; keys that came too early maximise again.
+    const auto restored = [&window] {
+      return !window.windowHandle()->windowStates().testFlag(Qt::WindowMaximized);
+    };
+    for (int attempt = 0; attempt < 3 && !restored(); ++attempt) {
+      QVERIFY(typeKeys());
+      static_cast<void>(QTest::qWaitFor(restored, 3000));
+    }
+    QVERIFY(restored());
+    QTRY_COMPARE(window.size(), fixed);
+    QVERIFY(controlPlaces(window) == places);
   }
 
   void runsOnTheRequestedPlatform() {

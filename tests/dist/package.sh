@@ -2,7 +2,8 @@
 # Builds the Debian package from a release build, as `--target package` does,
 # has lintian judge it, unpacks it and checks what a distribution relies on:
 # the files, their names agreeing on the application ID, the dependencies, one
-# version throughout, and a hardened, stripped program without RUNPATH.
+# version throughout, and a stripped program without RUNPATH, hardened as
+# Debian's dpkg-buildflags asks (hardening=+all).
 # Exits 77 (skipped) when a packaging tool is not installed, except in CI,
 # which installs them.
 # Usage: package.sh BUILD_DIR APP_ID VERSION
@@ -16,6 +17,9 @@ need dpkg-shlibdeps dpkg-dev
 need file file
 need lintian lintian
 need readelf binutils
+need objdump binutils
+need hardening-check devscripts
+need dpkg-buildflags dpkg-dev
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -32,9 +36,10 @@ basename "$deb"
 
 echo "== lintian"
 status=0
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || status=$?
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 || status=$?
 grep -v 'root privileges' "$work/lintian.log" || true
 [ "$status" -eq 0 ] || fail "lintian rejects the package"
+grep -q ' hardening-' "$work/lintian.log" && fail "lintian finds the program not hardened"
 
 echo "== control"
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -47,12 +52,13 @@ echo "Recommends: $recommends"
 has() { # list, package
   [[ ", $1," == *", $2 "* || ", $1," == *", $2,"* ]]
 }
-for p in qt6-qpa-plugins fonts-liberation2 libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+# Both of Qt's platform plugins: a session without recommended packages has
+# only what Depends brings, and may be X11 or Wayland alone.
+for p in qt6-qpa-plugins qt6-wayland fonts-liberation2 libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
   has "$depends" "$p" || fail "Depends lacks $p"
 done
-for p in qt6-wayland xdg-utils; do
-  has "$recommends" "$p" || fail "Recommends lacks $p"
-done
+has "$recommends" xdg-utils || fail "Recommends lacks xdg-utils"
+has "$recommends" qt6-wayland && fail "qt6-wayland is only recommended"
 [ "$(field Description | wc -l)" -gt 3 ] || fail "the description has no real extended part"
 
 echo "== files"
@@ -67,6 +73,7 @@ expected=(
   usr/share/man/man1/tovikbit.1.gz
   usr/share/doc/tovikbit/copyright
   usr/share/doc/tovikbit/changelog.gz
+  usr/share/lintian/overrides/tovikbit
 )
 for size in 16 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png")
@@ -104,4 +111,52 @@ grep -qE '\((RUNPATH|RPATH)\)' "$work/dynamic" && fail "the program has a RUNPAT
 grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' "$work/dynamic" || fail "the program is not linked with -z now"
 readelf -lW "$program" | grep -q GNU_RELRO || fail "the program is not linked with -z relro"
 readelf -SW "$program" | grep -qE '\.symtab|\.debug_' && fail "the program is not stripped"
+
+echo "== hardening"
+# Its status is not used: its fortify and control-flow lines are judged below.
+hardening-check --verbose "$program" >"$work/hardening" || true
+cat "$work/hardening"
+for line in 'Position Independent Executable' 'Stack protected' 'Read-only relocations' 'Immediate binding'; do
+  grep -q "$line: yes" "$work/hardening" || fail "hardening-check: $line is not yes"
+done
+nm -D "$program" | grep -qw __stack_chk_fail || fail "the program has no stack protector"
+# Stack clash protection probes each page of a large frame; the program has
+# frames of more than a page (the settings file is read in 16 KiB blocks).
+objdump -d --no-show-raw-insn "$program" >"$work/disassembly"
+# shellcheck disable=SC2016 # a literal $ of the disassembly
+grep -qE 'orq? +\$0x0,\(%rsp\)' "$work/disassembly" || fail "the program has no stack clash probes"
+# Control-flow protection marks every function's entry with endbr64. Debian 12's
+# C start-up files are not marked, so the linked program as a whole is not
+# flagged IBT, and hardening-check's own line says no there.
+grep -q endbr64 "$work/disassembly" || fail "the program has no control-flow protection"
+# Every hardening and reproducibility flag dpkg-buildflags gives (but its own
+# path map, which is of the folder it runs in) is on the program's compile lines.
+sources=$(grep -c '"file": "[^"]*/app/main\.cpp"' "$build/compile_commands.json" || true)
+[ "$sources" -eq 1 ] || fail "compile_commands.json has no line for app/main.cpp"
+main_line=$(grep -A0 -B3 '"file": "[^"]*/app/main\.cpp"' "$build/compile_commands.json" | sed -n 's/^ *"command": "\(.*\)",$/\1/p')
+flags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all,reproducible=+all dpkg-buildflags --get CXXFLAGS)" "$(
+  DEB_BUILD_MAINT_OPTIONS=hardening=+all,reproducible=+all dpkg-buildflags --get CPPFLAGS)
+for flag in $flags -fstack-clash-protection -fcf-protection -D_FORTIFY_SOURCE=2; do
+  case $flag in
+  -fstack-protector* | -fstack-clash-protection | -fcf-protection* | -D_FORTIFY_SOURCE=* | -Wformat* | \
+    -Werror=format-security | -Wdate-time)
+    [[ " $main_line " == *" $flag "* ]] || fail "the program is compiled without $flag"
+    ;;
+  esac
+done
+# The program's one fortifiable call is proven safe when compiled, so
+# hardening-check finds no fortified call in it (lintian's tag is overridden
+# for that). These flags must still fortify a call whose size is known only at
+# run time.
+cat >"$work/probe.cpp" <<'PROBE'
+#include <unistd.h>
+long probe(int fd, unsigned long size) {
+  char block[64];
+  const long got = read(fd, block, size);
+  return got > 0 ? block[0] : got;
+}
+PROBE
+probe_line=${main_line%% -o *}
+eval "$probe_line -c $work/probe.cpp -o $work/probe.o" || fail "the probe does not compile with the program's flags"
+nm "$work/probe.o" | grep -qw __read_chk || fail "the program's flags do not fortify read()"
 echo "package: $(basename "$deb") is complete and clean"

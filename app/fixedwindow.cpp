@@ -1,0 +1,14 @@
+#include "app/fixedwindow.h"
+
+#include <QGuiApplication>
+#include <QString>
+
+namespace tovik::app {
+
+void tolerateConfiguredSizes(QWidget& window) {
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+}
+
+} // namespace tovik::app
