@@ -50,7 +50,7 @@ echo "== appstreamcli compose"
 # Newer versions take the software centres' least icon size as an option;
 # this one's default is smaller, so the cached icons are checked below too.
 options=(--no-net --no-color --print-report=full --prefix=/usr --origin=tovikbit --result-root="$work/out")
-"${compose[@]}" --help 2>&1 | grep -q -- --min-icon-size && options+=(--min-icon-size=64)
+grep -q -- --min-icon-size < <("${compose[@]}" --help 2>&1) && options+=(--min-icon-size=64)
 "${compose[@]}" "${options[@]}" "$stage" >"$work/compose.log" 2>&1 || {
   cat "$work/compose.log"
   fail "appstreamcli compose failed"
@@ -66,7 +66,7 @@ grep -q "<id>$id</id>" "$work/catalog.xml" || fail "the catalog has no component
 for size in 64 128; do
   grep -q "<icon type=\"cached\" width=\"$size\" height=\"$size\">$id.png</icon>" "$work/catalog.xml" ||
     fail "the catalog has no cached $size px icon"
-  find "$work/out" -path "*/${size}x$size/$id.png" | grep -q . || fail "compose cached no $size px icon"
+  grep -q . < <(find "$work/out" -path "*/${size}x$size/$id.png") || fail "compose cached no $size px icon"
 done
 echo "== what a software centre shows"
 metainfo=$share/metainfo/$id.metainfo.xml
@@ -80,7 +80,7 @@ for scheme in light dark; do
   grep -qE "<color type=\"primary\" scheme_preference=\"$scheme\">#[0-9a-f]{6}</color>" "$metainfo" ||
     fail "the metainfo has no $scheme branding colour"
 done
-tr -d '\n' <"$metainfo" | grep -qE '<developer id="[a-z0-9.-]+">[[:space:]]*<name>[^<]+</name>[[:space:]]*</developer>' ||
+grep -qE '<developer id="[a-z0-9.-]+">[[:space:]]*<name>[^<]+</name>[[:space:]]*</developer>' < <(tr -d '\n' <"$metainfo") ||
   fail "the metainfo has no <developer id> with a name"
 grep -q '<developer_name>' "$metainfo" && fail "the metainfo still has <developer_name>"
 

@@ -8,6 +8,8 @@
 # which installs them.
 # Usage: package.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
+# A pipe into grep -q is written as grep reading a process substitution: under
+# pipefail, grep's early exit would fail the writer with SIGPIPE.
 build=$1 id=$2 version=$3
 
 me=package
@@ -94,23 +96,23 @@ grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $id.desktop"
 for size in 16 24 32 48 64 128 256; do
-  file -b "$share/icons/hicolor/${size}x$size/apps/$id.png" | grep -q "PNG image data, $size x $size," ||
+  grep -q "PNG image data, $size x $size," < <(file -b "$share/icons/hicolor/${size}x$size/apps/$id.png") ||
     fail "the ${size}x$size icon is $(file -b "$share/icons/hicolor/${size}x$size/apps/$id.png")"
 done
 
 echo "== one version"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
-zcat "$share/doc/tovikbit/changelog.gz" | head -n 1 | grep -q "^tovikbit ($version) " ||
+grep -q "^tovikbit ($version) " < <(zcat "$share/doc/tovikbit/changelog.gz" | head -n 1) ||
   fail "the changelog does not start with $version"
-zcat "$share/man/man1/tovikbit.1.gz" | grep -q "\"TovikBit $version\"" || fail "the manual page is not of $version"
+grep -q "\"TovikBit $version\"" < <(zcat "$share/man/man1/tovikbit.1.gz") || fail "the manual page is not of $version"
 
 echo "== the program"
 program=$root/usr/bin/tovikbit
 readelf -d "$program" >"$work/dynamic"
 grep -qE '\((RUNPATH|RPATH)\)' "$work/dynamic" && fail "the program has a RUNPATH or RPATH"
 grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' "$work/dynamic" || fail "the program is not linked with -z now"
-readelf -lW "$program" | grep -q GNU_RELRO || fail "the program is not linked with -z relro"
-readelf -SW "$program" | grep -qE '\.symtab|\.debug_' && fail "the program is not stripped"
+grep -q GNU_RELRO < <(readelf -lW "$program") || fail "the program is not linked with -z relro"
+grep -qE '\.symtab|\.debug_' < <(readelf -SW "$program") && fail "the program is not stripped"
 
 echo "== hardening"
 # Its status is not used: its fortify and control-flow lines are judged below.
@@ -119,7 +121,7 @@ cat "$work/hardening"
 for line in 'Position Independent Executable' 'Stack protected' 'Read-only relocations' 'Immediate binding'; do
   grep -q "$line: yes" "$work/hardening" || fail "hardening-check: $line is not yes"
 done
-nm -D "$program" | grep -qw __stack_chk_fail || fail "the program has no stack protector"
+grep -qw __stack_chk_fail < <(nm -D "$program") || fail "the program has no stack protector"
 # Stack clash protection probes each page of a large frame; the program has
 # frames of more than a page (the settings file is read in 16 KiB blocks).
 objdump -d --no-show-raw-insn "$program" >"$work/disassembly"
@@ -158,5 +160,5 @@ long probe(int fd, unsigned long size) {
 PROBE
 probe_line=${main_line%% -o *}
 eval "$probe_line -c $work/probe.cpp -o $work/probe.o" || fail "the probe does not compile with the program's flags"
-nm "$work/probe.o" | grep -qw __read_chk || fail "the program's flags do not fortify read()"
+grep -qw __read_chk < <(nm "$work/probe.o") || fail "the program's flags do not fortify read()"
 echo "package: $(basename "$deb") is complete and clean"
