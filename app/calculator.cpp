@@ -1,6 +1,7 @@
 #include "app/calculator.h"
 
 #include "defaults/storeddefaults.h"
+#include "platform/qt/qtext.h"
 #include "ui/look.h"
 #include "window/product.h"
 
@@ -15,14 +16,6 @@
 #endif
 
 namespace tovik::app {
-
-namespace {
-
-QString qText(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 // The settings file is named after the stored defaults' application alone
 // (TovikBit/TovikBit.conf), never after what the window or the boxes show.
