@@ -1,7 +1,6 @@
 #include "app/calculator.h"
 
 #include "defaults/storeddefaults.h"
-#include "platform/qt/qtext.h"
 #include "ui/look.h"
 #include "window/product.h"
 
