@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "platform/qt/qtext.h"
 #include "window/product.h"
 
 #include <QGuiApplication>
@@ -8,8 +9,7 @@
 namespace tovik::app {
 
 void nameApplication() {
-  QApplication::setApplicationName(
-      QString::fromUtf8(product::title.data(), static_cast<qsizetype>(product::title.size())));
+  QApplication::setApplicationName(qText(product::title));
   QGuiApplication::setDesktopFileName(QStringLiteral(TOVIKBIT_APP_ID));
 }
 

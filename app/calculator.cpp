@@ -18,14 +18,6 @@
 
 namespace tovik::app {
 
-namespace {
-
-QString qText(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
 // The settings file is named after the stored defaults' application alone
 // (TovikBit/TovikBit.conf), never after what the window or the boxes show.
 Calculator::Calculator()

@@ -8,10 +8,6 @@
 
 namespace tovik::ui {
 
-QString qText(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 namespace {
 #include "images/tovikbit.xpm"
 } // namespace

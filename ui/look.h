@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/qt/qtext.h"
+
 #include <QFont>
 #include <QPixmap>
 #include <QString>
@@ -15,8 +17,8 @@ constexpr int pixels(int twips) {
   return (twips + 7) / 15;
 }
 
-// A text of the model (UTF-8) as Qt holds it.
-QString qText(std::string_view text);
+// The model's texts reach the view through tovik::qText.
+using tovik::qText;
 
 // "MS Sans Serif" 8.25 pt where it is installed; elsewhere "Liberation Sans",
 // which has the metrics of the sans-serif the window was laid out with. (A

@@ -1,5 +1,7 @@
 #include "platform/qt/qtlauncher.h"
 
+#include "platform/qt/qtext.h"
+
 #include <QDesktopServices>
 #include <QString>
 #include <QUrl>
@@ -7,8 +9,7 @@
 namespace tovik {
 
 bool QtLauncher::openUrl(std::string_view url) {
-  return QDesktopServices::openUrl(
-      QUrl(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size())), QUrl::StrictMode));
+  return QDesktopServices::openUrl(QUrl(qText(url), QUrl::StrictMode));
 }
 
 } // namespace tovik

@@ -1,5 +1,7 @@
 #include "platform/qt/qtmessageboxes.h"
 
+#include "platform/qt/qtext.h"
+
 #include <QMessageBox>
 
 #include <utility>
@@ -30,7 +32,7 @@ void QtMessageBoxes::setOwner(QWidget* owner) {
 
 MessageBoxes::Answer QtMessageBoxes::show(std::string_view text, Buttons buttons, Icon icon) {
   const bool yesNo = buttons == Buttons::YesNo;
-  QMessageBox box(qtIcon(icon), title_, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+  QMessageBox box(qtIcon(icon), title_, qText(text),
                   yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_);
   box.setTextFormat(Qt::PlainText);
   if (yesNo) {

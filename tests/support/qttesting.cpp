@@ -88,11 +88,33 @@ void TemporarySettings::writeDefaultsFile(const QByteArray& content) const {
   QCOMPARE(file.write(content), content.size());
 }
 
-TestEnvironment::~TestEnvironment() {
+QStringList TestEnvironment::unanswered() const {
+  if (guard.unanswered() == 0) {
+    return {};
+  }
+  return {QStringLiteral("%1 expected dialog(s) never opened").arg(guard.unanswered())};
+}
+
+QtTest::QtTest() = default;
+
+QtTest::~QtTest() = default;
+
+std::unique_ptr<TestEnvironment> QtTest::makeEnvironment() const {
+  return std::make_unique<TestEnvironment>();
+}
+
+void QtTest::init() {
+  env_ = makeEnvironment();
+  setUp();
+}
+
+void QtTest::cleanup() {
+  tearDown();
+  const QStringList faults = env_->unanswered();
+  env_.reset();
   // A test that failed on the way may well have stopped before its dialogs.
-  if (guard.unanswered() != 0 && !QTest::currentTestFailed()) {
-    QTest::qFail(qPrintable(QStringLiteral("%1 expected dialog(s) never opened").arg(guard.unanswered())),
-                 __FILE__, __LINE__);
+  if (!faults.isEmpty() && !QTest::currentTestFailed()) {
+    QTest::qFail(qPrintable(faults.join(QStringLiteral("; "))), __FILE__, __LINE__);
   }
 }
 

@@ -8,20 +8,22 @@
 #include <QPalette>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// What the Qt test programs share: the environment each test runs in (a
-// guard against modal dialogs nobody answers, settings kept in a temporary
-// folder), the dark palette, and recording fakes of the message boxes and the
-// launcher.
+// What the Qt test programs share: the base of every Qt test class and the
+// environment each test runs in (a guard against modal dialogs nobody
+// answers, settings kept in a temporary folder), the dark palette, and
+// recording fakes of the message boxes and the launcher.
 namespace tovik::testing {
 
 // Watches for modal dialogs. One the test expects goes to the handler queued
@@ -75,17 +77,55 @@ private:
 };
 
 // What each Qt test runs in, made before it and dropped after it: the
-// settings in a fresh temporary folder and modal dialogs guarded. Dropping it
-// fails the test when a dialog it expected never opened.
+// settings in a fresh temporary folder and modal dialogs guarded.
 class TestEnvironment {
 public:
   TestEnvironment() = default;
-  ~TestEnvironment();
+  virtual ~TestEnvironment() = default;
   TestEnvironment(const TestEnvironment&) = delete;
   TestEnvironment& operator=(const TestEnvironment&) = delete;
 
+  // What the test left unanswered, one line each: dialogs it expected that
+  // never opened (and, in an environment with fake message boxes, boxes shown
+  // with no answer queued). Empty when nothing was.
+  virtual QStringList unanswered() const;
+
   TemporarySettings settings;
   ModalGuard guard;
+};
+
+// The base of every Qt test class. Each test function runs in an environment
+// of its own, made before it and dropped after it (Qt Test calls the private
+// init and cleanup slots here for every function of the derived class), and
+// fails when it left a dialog or message box unanswered. A test class needs
+// no init or cleanup slots of its own: it reaches its environment through
+// env(), makes a richer one by overriding makeEnvironment(), readies its own
+// state for each function in setUp() and drops what must go before the
+// environment in tearDown().
+class QtTest : public QObject {
+  Q_OBJECT
+
+public:
+  ~QtTest() override;
+
+protected:
+  QtTest();
+
+  // The environment of the running test function.
+  TestEnvironment& env() const { return *env_; }
+
+  virtual std::unique_ptr<TestEnvironment> makeEnvironment() const;
+  // Run before each test function, once its environment is made, and after
+  // it, while its environment is still there.
+  virtual void setUp() {}
+  virtual void tearDown() {}
+
+private slots:
+  void init();
+  void cleanup();
+
+private:
+  std::unique_ptr<TestEnvironment> env_;
 };
 
 // Sets a palette on the application for as long as it lives.

@@ -13,10 +13,6 @@
 
 namespace tovik::testing {
 
-QString qText(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 Id idNamed(const QString& name) {
   for (const ControlRow& row : controls) {
     if (qText(row.name) == name) {
@@ -106,11 +102,12 @@ void compareWithModel(const frmMain& form, const ui::MainWindow& window) {
 
 ViewEnvironment::ViewEnvironment() : store("TovikBit") {}
 
-ViewEnvironment::~ViewEnvironment() {
-  if (boxes.unexpected != 0 && !QTest::currentTestFailed()) {
-    QTest::qFail(qPrintable(QStringLiteral("%1 message box(es) shown with no answer").arg(boxes.unexpected)),
-                 __FILE__, __LINE__);
+QStringList ViewEnvironment::unanswered() const {
+  QStringList faults = TestEnvironment::unanswered();
+  if (boxes.unexpected != 0) {
+    faults << QStringLiteral("%1 message box(es) shown with no answer").arg(boxes.unexpected);
   }
+  return faults;
 }
 
 std::unique_ptr<Running> ViewEnvironment::start(MessageBoxes* messageBoxes) {
@@ -119,6 +116,10 @@ std::unique_ptr<Running> ViewEnvironment::start(MessageBoxes* messageBoxes) {
     return nullptr;
   }
   return running;
+}
+
+std::unique_ptr<TestEnvironment> ViewTest::makeEnvironment() const {
+  return std::make_unique<ViewEnvironment>();
 }
 
 } // namespace tovik::testing

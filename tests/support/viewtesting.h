@@ -3,6 +3,7 @@
 #include "qttesting.h"
 
 #include "platform/glib/keyfilestore.h"
+#include "platform/qt/qtext.h"
 #include "ui/mainwindow.h"
 #include "window/controls.h"
 #include "window/frmmain.h"
@@ -16,8 +17,6 @@
 // real model, the settings store in a temporary folder, and recording
 // fakes of the message boxes and the launcher.
 namespace tovik::testing {
-
-QString qText(std::string_view text);
 
 // The control of that name; ends the program when there is none.
 Id idNamed(const QString& name);
@@ -46,12 +45,13 @@ QString shownText(const ui::MainWindow& window, const ControlRow& row);
 void compareWithModel(const frmMain& form, const ui::MainWindow& window);
 
 // A test environment with the settings store in it and fakes of the
-// message boxes and the launcher; dropping it fails the test when a fake box
-// was shown with no answer queued.
+// message boxes and the launcher; a fake box shown with no answer queued is
+// left unanswered, as an unexpected dialog is.
 class ViewEnvironment : public TestEnvironment {
 public:
   ViewEnvironment();
-  ~ViewEnvironment();
+
+  QStringList unanswered() const override;
 
   // The calculator shown and holding the focus (else null), with these
   // message boxes or the fakes.
@@ -60,6 +60,14 @@ public:
   KeyFileStore store;
   FakeBoxes boxes;
   FakeLauncher launcher;
+};
+
+// The base of the view's Qt test classes: a QtTest whose tests run in a
+// ViewEnvironment.
+class ViewTest : public QtTest {
+protected:
+  ViewEnvironment& env() const { return static_cast<ViewEnvironment&>(QtTest::env()); }
+  std::unique_ptr<TestEnvironment> makeEnvironment() const override;
 };
 
 } // namespace tovik::testing

@@ -47,20 +47,14 @@ QAccessibleInterface* focusedAccessible(QWidget& window) {
 Q_DECLARE_METATYPE(Named)
 Q_DECLARE_METATYPE(Focused)
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public ViewTest {
   Q_OBJECT
 
 private slots:
-  void init() { env_.emplace(); }
-  void cleanup() { env_.reset(); }
-
   void inputsNamedForAssistiveTechnology_data();
   void inputsNamedForAssistiveTechnology();
   void focusedControlSaysWhatItIs_data();
   void focusedControlSaysWhatItIs();
-
-private:
-  std::optional<ViewEnvironment> env_;
 };
 
 void AccessibilityTest::inputsNamedForAssistiveTechnology_data() {
@@ -86,7 +80,7 @@ void AccessibilityTest::inputsNamedForAssistiveTechnology_data() {
 
 void AccessibilityTest::inputsNamedForAssistiveTechnology() {
   QFETCH(Named, row);
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   perform(r->window, row.steps);
   QAccessibleInterface* const accessible = QAccessible::queryAccessibleInterface(r->get(row.control));
@@ -130,7 +124,7 @@ void AccessibilityTest::focusedControlSaysWhatItIs_data() {
 // what it is, and its unit.
 void AccessibilityTest::focusedControlSaysWhatItIs() {
   QFETCH(Focused, row);
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   perform(r->window, row.steps);
   click(r->get(Id::txtLength));

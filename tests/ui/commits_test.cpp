@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,13 +54,10 @@ Q_DECLARE_METATYPE(LengthCommit)
 Q_DECLARE_METATYPE(SaveCheck)
 Q_DECLARE_METATYPE(AudioRate)
 
-class CommitTest : public QObject {
+class CommitTest : public ViewTest {
   Q_OBJECT
 
 private slots:
-  void init() { env_.emplace(); }
-  void cleanup() { env_.reset(); }
-
   void inputsCommitOnEnterOrLeaving_data();
   void inputsCommitOnEnterOrLeaving();
   void buttonClickChecksTheBoxLeftFirst_data();
@@ -69,9 +65,6 @@ private slots:
   void messageBoxLeavesTheFocusedBoxUnchecked();
   void audioRatePickedOrTyped_data();
   void audioRatePickedOrTyped();
-
-private:
-  std::optional<ViewEnvironment> env_;
 };
 
 void CommitTest::inputsCommitOnEnterOrLeaving_data() {
@@ -91,7 +84,7 @@ void CommitTest::inputsCommitOnEnterOrLeaving_data() {
 
 void CommitTest::inputsCommitOnEnterOrLeaving() {
   QFETCH(LengthCommit, row);
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   if (row.afterInvalid) {
     perform(r->window, {QStringLiteral("txtLength=0")});
@@ -137,40 +130,39 @@ void CommitTest::buttonClickChecksTheBoxLeftFirst_data() {
 
 void CommitTest::buttonClickChecksTheBoxLeftFirst() {
   QFETCH(SaveCheck, row);
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   perform(r->window, row.steps);
   typeInto(r->get(Id::txtLength), row.typed);
-  env_->boxes.answers.assign(row.answers.begin(), row.answers.end());
+  env().boxes.answers.assign(row.answers.begin(), row.answers.end());
   click(r->get(Id::cmdDefault));
 
   QStringList texts;
-  for (const FakeBoxes::Shown& box : env_->boxes.shown) {
+  for (const FakeBoxes::Shown& box : env().boxes.shown) {
     texts << qText(box.text);
   }
   QCOMPARE(texts, row.shown);
   const SettingsStore::Section stored = KeyFileStore("TovikBit").readSection("TovikBit", "Default");
-  QCOMPARE(QString::fromStdString(stored.contains("Length") ? stored.at("Length") : std::string()),
-           row.stored);
+  QCOMPARE(qText(stored.contains("Length") ? stored.at("Length") : std::string()), row.stored);
 }
 
 void CommitTest::messageBoxLeavesTheFocusedBoxUnchecked() {
   // A box over the window takes the focus without the window's controls
   // losing it: the length typed stays uncommitted until Enter.
   QtMessageBoxes boxes(nullptr, QStringLiteral("TovikBit"));
-  env_->launcher.works = false;
-  const auto r = env_->start(&boxes);
+  env().launcher.works = false;
+  const auto r = env().start(&boxes);
   QVERIFY(r);
   boxes.setOwner(&r->window);
   typeInto(r->get(Id::txtLength), QStringLiteral("0"));
   QString said;
-  env_->guard.expect([&said](QWidget& dialog) {
+  env().guard.expect([&said](QWidget& dialog) {
     said = static_cast<QMessageBox&>(dialog).text();
     press(dialog, QMessageBox::Ok);
   });
   click(r->get(Id::lblWebSite));
   QVERIFY(said.contains(QStringLiteral("https://tovikbit.example/index.html")));
-  QCOMPARE(env_->launcher.opened, std::vector<std::string>{"https://tovikbit.example/index.html"});
+  QCOMPARE(env().launcher.opened, std::vector<std::string>{"https://tovikbit.example/index.html"});
 
   QCOMPARE(r->get<QLabel>(Id::lblDetail)->text(), QString());
   QCOMPARE(r->form.user().focused(), Id::txtLength);
@@ -196,7 +188,7 @@ void CommitTest::audioRatePickedOrTyped_data() {
 
 void CommitTest::audioRatePickedOrTyped() {
   QFETCH(AudioRate, row);
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   auto* const combo = r->get<QComboBox>(Id::cboAudio);
   if (row.pick >= 0) {

@@ -10,8 +10,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
-#include <optional>
-
 using namespace tovik;
 using namespace tovik::testing;
 
@@ -44,22 +42,16 @@ void tab() {
 Q_DECLARE_METATYPE(ModeKey)
 Q_DECLARE_METATYPE(ButtonKey)
 
-class FocusTest : public QObject {
+class FocusTest : public ViewTest {
   Q_OBJECT
 
 private slots:
-  void init() { env_.emplace(); }
-  void cleanup() { env_.reset(); }
-
   void tabOrder_data();
   void tabOrder();
   void arrowKeysSwitchTheMode_data();
   void arrowKeysSwitchTheMode();
   void returnPressesTheFocusedButton_data();
   void returnPressesTheFocusedButton();
-
-private:
-  std::optional<ViewEnvironment> env_;
 };
 
 void FocusTest::tabOrder_data() {
@@ -78,7 +70,7 @@ void FocusTest::tabOrder_data() {
 void FocusTest::tabOrder() {
   QFETCH(QStringList, steps);
   QFETCH(QStringList, order);
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   QCOMPARE(r->focused(), QStringLiteral("txtLength"));
   perform(r->window, steps);
@@ -121,7 +113,7 @@ void FocusTest::arrowKeysSwitchTheMode_data() {
 // the other button, which shows its mode, and stays the group's stop.
 void FocusTest::arrowKeysSwitchTheMode() {
   QFETCH(ModeKey, row);
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   perform(r->window, row.steps);
   click(r->get(Id::txtLength));
@@ -160,25 +152,25 @@ void FocusTest::returnPressesTheFocusedButton_data() {
 // Restore puts the stored length back.
 void FocusTest::returnPressesTheFocusedButton() {
   QFETCH(ButtonKey, row);
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   perform(r->window, {QStringLiteral("txtLength=30")});
   while (r->focused() != row.button && r->focused() != QStringLiteral("txtSize")) {
     tabBack();
   }
   QCOMPARE(r->focused(), row.button);
-  env_->boxes.answers.push_back(MessageBoxes::Answer::No);
+  env().boxes.answers.push_back(MessageBoxes::Answer::No);
   QSignalSpy clicked(r->get<QPushButton>(row.button), &QAbstractButton::clicked);
 
   QTest::keyClick(QApplication::focusWidget(), row.key, row.modifiers);
   QCOMPARE(clicked.count(), 1);
   QCOMPARE(r->focused(), row.button);
   if (row.button == QStringLiteral("cmdDefault")) {
-    QCOMPARE(env_->boxes.shown.size(), std::size_t{1});
-    QCOMPARE(qText(env_->boxes.shown.front().text), QStringLiteral("Save the current values as default?"));
+    QCOMPARE(env().boxes.shown.size(), std::size_t{1});
+    QCOMPARE(qText(env().boxes.shown.front().text), QStringLiteral("Save the current values as default?"));
     QCOMPARE(r->get<QLineEdit>(Id::txtLength)->text(), QStringLiteral("30"));
   } else {
-    env_->boxes.answers.clear();
+    env().boxes.answers.clear();
     QCOMPARE(r->get<QLineEdit>(Id::txtLength)->text(), QStringLiteral("120"));
   }
 }

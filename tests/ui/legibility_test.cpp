@@ -113,13 +113,10 @@ QPalette highContrastPalette() {
 
 Q_DECLARE_METATYPE(Result)
 
-class LegibilityTest : public QObject {
+class LegibilityTest : public ViewTest {
   Q_OBJECT
 
 private slots:
-  void init() { env_.emplace(); }
-  void cleanup() { env_.reset(); }
-
   void captionsFit();
   void detailLineShowsAllOfItsText_data();
   void detailLineShowsAllOfItsText();
@@ -129,13 +126,10 @@ private slots:
   void legibleOnDefaultAndDarkPalettes();
   void checkBoxFocusStandsOut_data();
   void checkBoxFocusStandsOut();
-
-private:
-  std::optional<ViewEnvironment> env_;
 };
 
 void LegibilityTest::captionsFit() {
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   const QFontInfo font(r->window.font());
   QVERIFY2(font.family() == QStringLiteral("MS Sans Serif") ||
@@ -208,7 +202,7 @@ void LegibilityTest::detailLineShowsAllOfItsText_data() {
 void LegibilityTest::detailLineShowsAllOfItsText() {
   QFETCH(QStringList, steps);
   QFETCH(QString, detail);
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   perform(r->window, steps);
   auto* const line = r->get<QLabel>(Id::lblDetail);
@@ -236,7 +230,7 @@ void LegibilityTest::resultNeverMisread_data() {
 // whole number is always in the tooltip and the accessible text.
 void LegibilityTest::resultNeverMisread() {
   QFETCH(Result, row);
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   perform(r->window, row.steps);
   auto* const box = r->get<QLineEdit>(Id::txtVidRate);
@@ -291,7 +285,7 @@ void LegibilityTest::legibleOnDefaultAndDarkPalettes() {
   if (dark) {
     palette.emplace(darkPalette());
   }
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   const QColor window = QApplication::palette().color(QPalette::Window);
 
@@ -365,7 +359,7 @@ void LegibilityTest::checkBoxFocusStandsOut() {
   } else if (!palette.isEmpty()) {
     applied.emplace(highContrastPalette());
   }
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   const QColor window = QApplication::palette().color(QPalette::Window);
   auto* const box = r->get<QCheckBox>(Id::chkAudio);

@@ -11,7 +11,6 @@
 #include <QSignalSpy>
 
 #include <cstdint>
-#include <optional>
 
 using namespace tovik;
 using namespace tovik::testing;
@@ -30,27 +29,21 @@ struct ModeShown {
 
 Q_DECLARE_METATYPE(ModeShown)
 
-class MirroringTest : public QObject {
+class MirroringTest : public ViewTest {
   Q_OBJECT
 
 private slots:
-  void init() { env_.emplace(); }
-  void cleanup() { env_.reset(); }
-
   void mirrorsAModelLoadedBeforeIt();
   void checkBoxesAndModeMirrored_data();
   void checkBoxesAndModeMirrored();
   void greyedAudioTicksOnClick();
   void handEditedStoreStartsCleanly_data();
   void handEditedStoreStartsCleanly();
-
-private:
-  std::optional<ViewEnvironment> env_;
 };
 
 void MirroringTest::mirrorsAModelLoadedBeforeIt() {
-  env_->settings.writeDefaultsFile("[Default]\nAudio=0\nAudioBit=128\n");
-  frmMain form(env_->store, env_->boxes, env_->launcher);
+  env().settings.writeDefaultsFile("[Default]\nAudio=0\nAudioBit=128\n");
+  frmMain form(env().store, env().boxes, env().launcher);
   form.Form_Load();
   form.user().click(Id::optAudio);
   const ui::MainWindow window(form);
@@ -77,7 +70,7 @@ void MirroringTest::checkBoxesAndModeMirrored_data() {
 
 void MirroringTest::checkBoxesAndModeMirrored() {
   QFETCH(ModeShown, row);
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   perform(r->window, row.steps);
   QCOMPARE(r->get<QLineEdit>(Id::txtVidRate)->text(), row.result);
@@ -92,8 +85,8 @@ void MirroringTest::checkBoxesAndModeMirrored() {
 }
 
 void MirroringTest::greyedAudioTicksOnClick() {
-  env_->settings.writeDefaultsFile("[Default]\nAudio=2\n");
-  const auto r = env_->start();
+  env().settings.writeDefaultsFile("[Default]\nAudio=2\n");
+  const auto r = env().start();
   QVERIFY(r);
   auto* const box = r->get<QCheckBox>(Id::chkAudio);
   QCOMPARE(box->checkState(), Qt::PartiallyChecked);
@@ -129,8 +122,8 @@ void MirroringTest::handEditedStoreStartsCleanly_data() {
 
 void MirroringTest::handEditedStoreStartsCleanly() {
   QFETCH(QByteArray, file);
-  env_->settings.writeDefaultsFile(file);
-  const auto r = env_->start();
+  env().settings.writeDefaultsFile(file);
+  const auto r = env().start();
   QVERIFY(r);
   const QRegularExpression notNumber(QStringLiteral("\\b(inf|nan)"),
                                      QRegularExpression::CaseInsensitiveOption);

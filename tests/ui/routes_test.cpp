@@ -16,8 +16,6 @@
 #include <QMimeData>
 #include <QTest>
 
-#include <optional>
-
 using namespace tovik;
 using namespace tovik::testing;
 
@@ -67,13 +65,10 @@ Q_DECLARE_METATYPE(TextRoute)
 Q_DECLARE_METATYPE(Toggle)
 Q_DECLARE_METATYPE(Keys)
 
-class RoutesTest : public QObject {
+class RoutesTest : public ViewTest {
   Q_OBJECT
 
 private slots:
-  void init() { env_.emplace(); }
-  void cleanup() { env_.reset(); }
-
   void accessibleTextReachesTheModel_data();
   void accessibleTextReachesTheModel();
   void refusedAccessibleTextIsUndone();
@@ -87,15 +82,13 @@ private slots:
 private:
   // The result after the steps taken with a person's keys and mouse.
   QString resultOf(const QStringList& steps, const QByteArray& stored = {});
-
-  std::optional<ViewEnvironment> env_;
 };
 
 QString RoutesTest::resultOf(const QStringList& steps, const QByteArray& stored) {
   if (!stored.isEmpty()) {
-    env_->settings.writeDefaultsFile(stored);
+    env().settings.writeDefaultsFile(stored);
   }
-  const auto r = env_->start();
+  const auto r = env().start();
   if (!r) {
     return QStringLiteral("<not shown>");
   }
@@ -128,7 +121,7 @@ void RoutesTest::accessibleTextReachesTheModel() {
   const QString untouched = resultOf(row.steps);
   QVERIFY2(typed != untouched || row.shown == QStringLiteral("12345"), qPrintable(typed));
 
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   perform(r->window, row.steps);
   QLineEdit* const field = fieldOf(r->get(row.box));
@@ -159,7 +152,7 @@ void RoutesTest::accessibleTextReachesTheModel() {
 // rate while it is not taken off (disabled), the video size in video mode
 // (hidden). Each shows the model's text again.
 void RoutesTest::refusedAccessibleTextIsUndone() {
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   perform(r->window, {QStringLiteral("chkAudio")});
   QCOMPARE(result(*r), QStringLiteral("728"));
@@ -196,7 +189,7 @@ void RoutesTest::accessibleToggleReachesTheModel() {
   // A greyed box counts as ticked: its click changes the value, not the result.
   QVERIFY2(clicked != resultOf(row.steps, row.stored) || !row.stored.isEmpty(), qPrintable(clicked));
 
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   perform(r->window, row.steps);
   QAccessibleInterface* const accessible = QAccessible::queryAccessibleInterface(r->get(row.control));
@@ -242,9 +235,9 @@ void RoutesTest::keysAndPasteKeepToTheLimit_data() {
 void RoutesTest::keysAndPasteKeepToTheLimit() {
   QFETCH(Keys, row);
   if (!row.stored.isEmpty()) {
-    env_->settings.writeDefaultsFile(row.stored);
+    env().settings.writeDefaultsFile(row.stored);
   }
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   QWidget* const box = r->get(row.box);
   if (row.before.isEmpty()) {
@@ -267,7 +260,7 @@ void RoutesTest::keysAndPasteKeepToTheLimit() {
 }
 
 void RoutesTest::undoReachesTheModel() {
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   auto* const box = r->get<QLineEdit>(Id::txtLength);
   typeInto(box, QStringLiteral("60"));
@@ -282,7 +275,7 @@ void RoutesTest::undoReachesTheModel() {
 // Text dropped at the end of a box: taken where there is room, refused by a
 // full box.
 void RoutesTest::dropReachesTheModel() {
-  const auto r = env_->start();
+  const auto r = env().start();
   QVERIFY(r);
   auto* const length = r->get<QLineEdit>(Id::txtLength);
   auto* const size = r->get<QLineEdit>(Id::txtSize);

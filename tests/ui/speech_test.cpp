@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 using tovik::app::Calculator;
@@ -128,15 +127,13 @@ QAccessibleTextInterface* textOf(QLineEdit* field) {
 Q_DECLARE_METATYPE(Pieces)
 Q_DECLARE_METATYPE(Announced)
 
-class SpeechTest : public QObject {
+class SpeechTest : public QtTest {
   Q_OBJECT
 
+protected:
+  void setUp() override { notifications_.clear(); }
+
 private slots:
-  void init() {
-    env_.emplace();
-    notifications_.clear();
-  }
-  void cleanup() { env_.reset(); }
 
   void boxAnswersEveryOffset_data();
   void boxAnswersEveryOffset();
@@ -148,7 +145,6 @@ private slots:
   void nothingIsAnnouncedAtStart();
 
 private:
-  std::optional<TestEnvironment> env_;
   Notifications notifications_;
 };
 

@@ -1,11 +1,12 @@
 // The view's own faults: what the audio rate box steps from, and which
 // picture a sign shows. The real model and widgets on the offscreen platform,
-// the platform services in memory.
+// fake message boxes and launcher, the settings store in a temporary folder.
 #include "ui/mainwindow.h"
 
-#include "fakes/fakes.h"
+#include "driving.h"
 #include "testmain.h"
 #include "ui/widgets.h"
+#include "viewtesting.h"
 #include "window/frmmain.h"
 
 #include <QComboBox>
@@ -17,29 +18,9 @@
 #include <memory>
 
 using namespace tovik;
+using namespace tovik::testing;
 
 namespace {
-
-struct Running {
-  Running() : form(store, boxes, launcher), window(form) {
-    form.Form_Load();
-    window.show();
-  }
-
-  fakes::Store store;
-  fakes::Boxes boxes;
-  fakes::Launcher launcher;
-  frmMain form;
-  ui::MainWindow window;
-};
-
-// Clicks into the box, selects what it holds and types over it.
-void typeOver(QComboBox& combo, const QString& text) {
-  QTest::mouseClick(combo.lineEdit(), Qt::LeftButton);
-  QTest::keyClick(&combo, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(&combo, Qt::Key_Delete);
-  QTest::keyClicks(&combo, text);
-}
 
 // One notch of the mouse wheel over the box, away from the person (up) or
 // towards them (down).
@@ -52,7 +33,7 @@ void turnWheel(QComboBox& combo, bool up) {
 
 } // namespace
 
-class ViewFaultsTest : public QObject {
+class ViewFaultsTest : public ViewTest {
   Q_OBJECT
 
 private slots:
@@ -99,13 +80,13 @@ void ViewFaultsTest::listStepsFromTheShownText() {
   QFETCH(int, step);
   QFETCH(QString, shown);
   QFETCH(QString, result);
-  Running r;
-  QVERIFY(QTest::qWaitForWindowActive(&r.window));
-  auto* const combo = qobject_cast<QComboBox*>(r.window.widget(Id::cboAudio));
-  typeOver(*combo, QStringLiteral("256"));
+  const auto r = env().start();
+  QVERIFY(r);
+  auto* const combo = r->get<QComboBox>(Id::cboAudio);
+  typeInto(combo, QStringLiteral("256"));
   QTest::keyClick(combo, Qt::Key_Return);
   QCOMPARE(combo->currentIndex(), 8);
-  typeOver(*combo, typed);
+  typeInto(combo, typed);
   if (enter) {
     QTest::keyClick(combo, Qt::Key_Return);
   }
@@ -116,26 +97,24 @@ void ViewFaultsTest::listStepsFromTheShownText() {
     QTest::keyClick(combo, static_cast<Qt::Key>(step));
   }
   QCOMPARE(combo->currentText(), shown);
-  QCOMPARE(QString::fromStdString(r.form.model()[Id::cboAudio].text), shown);
+  QCOMPARE(r->text(Id::cboAudio), shown);
   // A step is a pick, which commits the rate: the result is for what is shown.
-  QCOMPARE(qobject_cast<QLineEdit*>(r.window.widget(Id::txtVidRate))->text(), result);
+  QCOMPARE(r->get<QLineEdit>(Id::txtVidRate)->text(), result);
   QCOMPARE(combo->count(), 10);
-  QCOMPARE(r.boxes.shown.size(), std::size_t{0});
+  QCOMPARE(env().boxes.shown.size(), std::size_t{0});
 }
 
 // Most runs never show a warning, so start-up reads no picture.
 void ViewFaultsTest::signsReadTheirPictureWhenFirstShown() {
-  Running r;
-  QVERIFY(QTest::qWaitForWindowActive(&r.window));
-  auto* const left = qobject_cast<QLabel*>(r.window.widget(Id::imgWarn));
-  auto* const right = qobject_cast<QLabel*>(r.window.widget(Id::imgWarn2));
+  const auto r = env().start();
+  QVERIFY(r);
+  auto* const left = r->get<QLabel>(Id::imgWarn);
+  auto* const right = r->get<QLabel>(Id::imgWarn2);
   QVERIFY(left->pixmap().isNull());
   QVERIFY(right->pixmap().isNull());
 
-  auto* const length = qobject_cast<QLineEdit*>(r.window.widget(Id::txtLength));
-  QTest::mouseClick(length, Qt::LeftButton);
-  QTest::keyClick(length, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(length, QStringLiteral("0"));
+  auto* const length = r->get<QLineEdit>(Id::txtLength);
+  typeInto(length, QStringLiteral("0"));
   QTest::keyClick(length, Qt::Key_Return);
   QVERIFY(left->isVisible());
   QVERIFY(!left->pixmap().isNull());

@@ -1,4 +1,4 @@
-// The whole program as main puts it together: the Qt settings store in a
+// The whole program as main puts it together: the settings store in a
 // temporary folder, real message boxes answered through their buttons, and
 // the launcher caught by a URL handler instead of a browser.
 #include "app/calculator.h"
@@ -19,8 +19,6 @@
 #include <QSettings>
 #include <QTest>
 
-#include <optional>
-
 using tovik::app::Calculator;
 using namespace tovik::testing;
 
@@ -40,21 +38,15 @@ ModalGuard::Handler answer(QMessageBox::Icon icon, const QString& text, QMessage
 
 } // namespace
 
-class CalculatorTest : public QObject {
+class CalculatorTest : public QtTest {
   Q_OBJECT
 
 private slots:
-  void init() { env_.emplace(); }
-  void cleanup() { env_.reset(); }
-
   void startsLoadedInAFixedWindow();
   void savedValuesComeBackAfterRestart();
   void failedSaveIsReportedAndLosesNothing();
   void webAddressOpensTheProductPage();
   void webAddressIsALinkForAssistiveTechnology();
-
-private:
-  std::optional<TestEnvironment> env_;
 };
 
 void CalculatorTest::startsLoadedInAFixedWindow() {
@@ -89,16 +81,16 @@ void CalculatorTest::savedValuesComeBackAfterRestart() {
     QVERIFY(showAndWait(calculator.window()));
     typeInto(control<QLineEdit>(calculator.window(), "txtLength"), QStringLiteral("90"));
     click(control(calculator.window(), "chkAudio"));
-    env_->guard.expect(answer(QMessageBox::Question, QStringLiteral("Save the current values as default?"),
+    env().guard.expect(answer(QMessageBox::Question, QStringLiteral("Save the current values as default?"),
                               QMessageBox::Yes));
-    env_->guard.expect(
+    env().guard.expect(
         answer(QMessageBox::Information, QStringLiteral("Current values saved as default"), QMessageBox::Ok));
     click(control(calculator.window(), "cmdDefault"));
-    QCOMPARE(env_->guard.unanswered(), std::size_t{0});
+    QCOMPARE(env().guard.unanswered(), std::size_t{0});
   }
   // On disk: a copy of the file, which no QSettings of this process has cached.
-  const QString copy = env_->settings.folder() + QStringLiteral("/copy.conf");
-  QVERIFY(QFile::copy(env_->settings.defaultsFile(), copy));
+  const QString copy = env().settings.folder() + QStringLiteral("/copy.conf");
+  QVERIFY(QFile::copy(env().settings.defaultsFile(), copy));
   const QSettings file(copy, QSettings::IniFormat);
   QCOMPARE(file.value(QStringLiteral("Default/Length")).toString(), QStringLiteral("90"));
   QCOMPARE(file.value(QStringLiteral("Default/Audio")).toString(), QStringLiteral("0"));
@@ -114,25 +106,25 @@ void CalculatorTest::savedValuesComeBackAfterRestart() {
 void CalculatorTest::failedSaveIsReportedAndLosesNothing() {
   // Tests run as root, whom file permissions do not stop: a file where a
   // folder should be does.
-  const QString blocker = QDir(env_->settings.folder()).filePath(QStringLiteral("afile"));
+  const QString blocker = QDir(env().settings.folder()).filePath(QStringLiteral("afile"));
   QFile file(blocker);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.close();
-  env_->settings.pointAt(blocker + QStringLiteral("/sub"));
+  env().settings.pointAt(blocker + QStringLiteral("/sub"));
 
   Calculator calculator;
   QVERIFY(showAndWait(calculator.window()));
   auto* const length = control<QLineEdit>(calculator.window(), "txtLength");
   typeInto(length, QStringLiteral("90"));
   QTest::keyClick(length, Qt::Key_Tab);
-  env_->guard.expect(
+  env().guard.expect(
       answer(QMessageBox::Question, QStringLiteral("Save the current values as default?"), QMessageBox::Yes));
-  env_->guard.expect(answer(QMessageBox::Warning,
+  env().guard.expect(answer(QMessageBox::Warning,
                             QStringLiteral("The defaults could not be saved to ") + blocker +
                                 QStringLiteral("/sub/TovikBit/TovikBit.conf"),
                             QMessageBox::Ok));
   click(control(calculator.window(), "cmdDefault"));
-  QCOMPARE(env_->guard.unanswered(), std::size_t{0});
+  QCOMPARE(env().guard.unanswered(), std::size_t{0});
 
   // What was never saved does not come back.
   click(control(calculator.window(), "cmdRestore"));

@@ -142,13 +142,10 @@ private:
 Q_DECLARE_METATYPE(HostileFile)
 Q_DECLARE_METATYPE(SaveFault)
 
-class StoreFaultsTest : public QObject {
+class StoreFaultsTest : public QtTest {
   Q_OBJECT
 
 private slots:
-  void init();
-  void cleanup();
-
   void hostileFileStartsSoundly_data();
   void hostileFileStartsSoundly();
   void failedSaveLosesNothing_data();
@@ -163,19 +160,11 @@ private:
   // Restore showing the length on disk.
   void saveFails(Calculator& calculator, const QString& path, const QString& lengthOnDisk);
 
-  std::optional<TestEnvironment> env_;
+  // The small disk goes before the folder it is mounted in.
+  void tearDown() override { disk_.reset(); }
+
   std::optional<SmallDisk> disk_;
 };
-
-void StoreFaultsTest::init() {
-  env_.emplace();
-}
-
-// The small disk goes before the folder it is mounted in.
-void StoreFaultsTest::cleanup() {
-  disk_.reset();
-  env_.reset();
-}
 
 void StoreFaultsTest::hostileFileStartsSoundly_data() {
   QTest::addColumn<HostileFile>("row");
@@ -219,12 +208,12 @@ void StoreFaultsTest::hostileFileStartsSoundly_data() {
 
 void StoreFaultsTest::hostileFileStartsSoundly() {
   QFETCH(HostileFile, row);
-  const QString path = env_->settings.defaultsFile();
+  const QString path = env().settings.defaultsFile();
   const QByteArray name = QFile::encodeName(path);
   QVERIFY(QDir().mkpath(QFileInfo(path).path()));
   switch (row.kind) {
   case AtTheFile::Text:
-    env_->settings.writeDefaultsFile(row.content);
+    env().settings.writeDefaultsFile(row.content);
     break;
   case AtTheFile::Huge: {
     // Sparse: two gigabytes that take no room.
@@ -254,7 +243,7 @@ void StoreFaultsTest::hostileFileStartsSoundly() {
     QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     break;
   case AtTheFile::LinkToNothing:
-    QVERIFY(QFile::link(env_->settings.folder() + QStringLiteral("/nowhere"), path));
+    QVERIFY(QFile::link(env().settings.folder() + QStringLiteral("/nowhere"), path));
     break;
   }
 
@@ -284,7 +273,7 @@ void StoreFaultsTest::hostileFileStartsSoundly() {
 
 void StoreFaultsTest::saveFails(Calculator& calculator, const QString& path, const QString& lengthOnDisk) {
   const QByteArray before = stateOf(path);
-  const QStringList names = namesUnder(env_->settings.folder());
+  const QStringList names = namesUnder(env().settings.folder());
 
   QVERIFY(showAndWait(calculator.window()));
   auto* const length = control<QLineEdit>(calculator.window(), "txtLength");
@@ -292,20 +281,20 @@ void StoreFaultsTest::saveFails(Calculator& calculator, const QString& path, con
   QTest::keyClick(length, Qt::Key_Tab);
 
   QString failure;
-  env_->guard.expect([](QWidget& dialog) { press(dialog, QMessageBox::Yes); });
-  env_->guard.expect([&failure](QWidget& dialog) {
+  env().guard.expect([](QWidget& dialog) { press(dialog, QMessageBox::Yes); });
+  env().guard.expect([&failure](QWidget& dialog) {
     auto* const box = qobject_cast<QMessageBox*>(&dialog);
     QVERIFY(box != nullptr && box->icon() == QMessageBox::Warning);
     failure = box->text();
     press(dialog, QMessageBox::Ok);
   });
   click(control(calculator.window(), "cmdDefault"));
-  QCOMPARE(env_->guard.unanswered(), std::size_t{0});
+  QCOMPARE(env().guard.unanswered(), std::size_t{0});
   QVERIFY2(failure.startsWith(QStringLiteral("The defaults could not be saved to ") + path),
            qPrintable(failure));
 
   QCOMPARE(stateOf(path), before);
-  QCOMPARE(namesUnder(env_->settings.folder()), names);
+  QCOMPARE(namesUnder(env().settings.folder()), names);
   QVERIFY(calculator.window().isVisible());
   click(control(calculator.window(), "cmdRestore"));
   QCOMPARE(length->text(), lengthOnDisk);
@@ -329,7 +318,7 @@ void StoreFaultsTest::failedSaveLosesNothing_data() {
 
 void StoreFaultsTest::failedSaveLosesNothing() {
   QFETCH(SaveFault, fault);
-  QString path = env_->settings.defaultsFile();
+  QString path = env().settings.defaultsFile();
   QString lengthOnDisk = QStringLiteral("90");
   if (fault == SaveFault::FullDisk) {
     if (geteuid() != 0) {
@@ -340,18 +329,18 @@ void StoreFaultsTest::failedSaveLosesNothing() {
     if (!disk_->mounted()) {
       QSKIP(qPrintable(QStringLiteral("no tmpfs could be mounted here: ") + disk_->error()));
     }
-    env_->settings.writeDefaultsFile(earlier);
+    env().settings.writeDefaultsFile(earlier);
     disk_->fill();
   } else if (fault == SaveFault::FolderIsAFile) {
-    const QString blocker = env_->settings.folder() + QStringLiteral("/afile");
+    const QString blocker = env().settings.folder() + QStringLiteral("/afile");
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    env_->settings.pointAt(blocker + QStringLiteral("/sub"));
+    env().settings.pointAt(blocker + QStringLiteral("/sub"));
     path = blocker + QStringLiteral("/sub/TovikBit/TovikBit.conf");
     lengthOnDisk = QStringLiteral("120");
   } else if (fault == SaveFault::ImmutableFile) {
-    env_->settings.writeDefaultsFile(earlier);
+    env().settings.writeDefaultsFile(earlier);
     QProcess chattr;
     chattr.start(QStringLiteral("chattr"), {QStringLiteral("+i"), path});
     if (!chattr.waitForFinished() || chattr.exitStatus() != QProcess::NormalExit || chattr.exitCode() != 0) {
@@ -365,16 +354,16 @@ void StoreFaultsTest::failedSaveLosesNothing() {
       file += "# a note a person wrote\n";
     }
     file = file.left(fault == SaveFault::OverTheCap ? cap + 1 : cap - 8);
-    env_->settings.writeDefaultsFile(file);
+    env().settings.writeDefaultsFile(file);
     lengthOnDisk = fault == SaveFault::OverTheCap ? QStringLiteral("120") : QStringLiteral("90");
   } else if (fault == SaveFault::NulBytes) {
-    env_->settings.writeDefaultsFile(earlier + bytes("# a note\0 GKeyFile would cut\n"));
+    env().settings.writeDefaultsFile(earlier + bytes("# a note\0 GKeyFile would cut\n"));
   } else if (fault == SaveFault::LinkToNothing) {
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QVERIFY(QFile::link(env_->settings.folder() + QStringLiteral("/nowhere"), path));
+    QVERIFY(QFile::link(env().settings.folder() + QStringLiteral("/nowhere"), path));
     lengthOnDisk = QStringLiteral("120");
   } else {
-    const QString target = env_->settings.folder() + QStringLiteral("/target");
+    const QString target = env().settings.folder() + QStringLiteral("/target");
     if (fault == SaveFault::LinkToFifo) {
       QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
     } else {
@@ -399,8 +388,8 @@ void StoreFaultsTest::failedSaveLosesNothing() {
 }
 
 void StoreFaultsTest::saveOverFileSizeLimitFailsAndTheProgramRuns() {
-  env_->settings.writeDefaultsFile(earlier);
-  const QByteArray before = stateOf(env_->settings.defaultsFile());
+  env().settings.writeDefaultsFile(earlier);
+  const QByteArray before = stateOf(env().settings.defaultsFile());
   // A child under a limit smaller than the new file, with the signal such a
   // write raises as it stands by default: ending the process. The program
   // itself has to set it aside.
@@ -412,7 +401,7 @@ void StoreFaultsTest::saveOverFileSizeLimitFailsAndTheProgramRuns() {
     limit.rlim_cur = 40;
     setrlimit(RLIMIT_FSIZE, &limit);
     Calculator calculator;
-    saveFails(calculator, env_->settings.defaultsFile(), QStringLiteral("90"));
+    saveFails(calculator, env().settings.defaultsFile(), QStringLiteral("90"));
     _exit(QTest::currentTestFailed() ? 1 : 0);
   }
   QVERIFY(child > 0);
@@ -420,17 +409,17 @@ void StoreFaultsTest::saveOverFileSizeLimitFailsAndTheProgramRuns() {
   QCOMPARE(waitpid(child, &status, 0), child);
   QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("ended by signal %1").arg(WTERMSIG(status))));
   QCOMPARE(WEXITSTATUS(status), 0);
-  QCOMPARE(stateOf(env_->settings.defaultsFile()), before);
+  QCOMPARE(stateOf(env().settings.defaultsFile()), before);
 }
 
 void StoreFaultsTest::restoreAfterFailedSaveShowsTheDiskAndWritesNothing() {
   // The save fails while the folder cannot be made; then it can, and another
   // copy of the program stores newer values there.
-  const QString blocker = env_->settings.folder() + QStringLiteral("/config");
+  const QString blocker = env().settings.folder() + QStringLiteral("/config");
   QFile file(blocker);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.close();
-  env_->settings.pointAt(blocker);
+  env().settings.pointAt(blocker);
   const QString path = blocker + QStringLiteral("/TovikBit/TovikBit.conf");
   Calculator calculator;
   saveFails(calculator, path, QStringLiteral("120"));

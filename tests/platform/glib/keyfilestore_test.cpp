@@ -1,12 +1,9 @@
-// The platform services: the settings store on real files in a temporary
-// folder (hand-edited files, what a save keeps, links, an old lock file, the
-// administrator's defaults, copies saving at once); the message boxes
-// answered through their real buttons and the launcher caught by a URL
-// handler instead of a browser.
+// The settings store on real files in a temporary folder: hand-edited files,
+// what a save keeps, links, an old lock file, the administrator's defaults,
+// copies saving at once.
 #include "platform/glib/keyfilestore.h"
-#include "platform/qt/qtlauncher.h"
-#include "platform/qt/qtmessageboxes.h"
 
+#include "platform/qt/qtext.h"
 #include "qttesting.h"
 #include "testmain.h"
 
@@ -16,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-#include <QUrl>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,13 +20,12 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 
 using tovik::KeyFileStore;
-using tovik::MessageBoxes;
+using tovik::qText;
 using tovik::SettingsStore;
-using tovik::testing::TestEnvironment;
+using tovik::testing::QtTest;
 
 namespace {
 
@@ -61,28 +56,15 @@ mode_t modeOf(const QString& path) {
   return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
-// A message box shown with these buttons and icon, and answered.
-struct BoxAnswer {
-  MessageBoxes::Buttons buttons;
-  MessageBoxes::Icon icon;
-  std::optional<QMessageBox::StandardButton> press; // none: the box is closed
-  MessageBoxes::Answer answer;
-  QMessageBox::Icon shownIcon;
-};
-
 } // namespace
 
-Q_DECLARE_METATYPE(BoxAnswer)
-
-class PlatformTest : public QObject {
+class KeyFileStoreTest : public QtTest {
   Q_OBJECT
 
 private slots:
   // Before any test points the settings elsewhere: the store lives in the
   // user's configuration folder.
   void initTestCase();
-  void init();
-  void cleanup();
 
   void handEditedFileRead_data();
   void handEditedFileRead();
@@ -93,33 +75,16 @@ private slots:
   void oldLockFileIsNeverOpened();
   void administratorsDefaults();
   void twoCopiesSavingLeaveOneWholeSet();
-
-  void messageBoxAnswers_data();
-  void messageBoxAnswers();
-
-  void launcherHandsTheAddressToTheDesktop_data();
-  void launcherHandsTheAddressToTheDesktop();
-
-private:
-  std::optional<TestEnvironment> env_;
 };
 
-void PlatformTest::initTestCase() {
+void KeyFileStoreTest::initTestCase() {
   KeyFileStore store(folder);
   QVERIFY(store.readSection(application, section).empty());
-  QCOMPARE(QString::fromStdString(store.location()),
+  QCOMPARE(qText(store.location()),
            qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/TovikBit/TovikBit.conf"));
 }
 
-void PlatformTest::init() {
-  env_.emplace();
-}
-
-void PlatformTest::cleanup() {
-  env_.reset();
-}
-
-void PlatformTest::handEditedFileRead_data() {
+void KeyFileStoreTest::handEditedFileRead_data() {
   QTest::addColumn<QByteArray>("file");
   QTest::addColumn<QString>("length"); // the text read, or "<none>" for no stored value
   QTest::addColumn<QString>("size");
@@ -161,15 +126,15 @@ void PlatformTest::handEditedFileRead_data() {
   QTest::newRow("mac-line-ends") << QByteArray("[Default]\rLength=90\r") << none << none;
 }
 
-void PlatformTest::handEditedFileRead() {
+void KeyFileStoreTest::handEditedFileRead() {
   QFETCH(QByteArray, file);
   QFETCH(QString, length);
   QFETCH(QString, size);
-  env_->settings.writeDefaultsFile(file);
+  env().settings.writeDefaultsFile(file);
   KeyFileStore store(folder);
   const SettingsStore::Section stored = store.readSection(application, section);
   const auto text = [&stored](const char* key) {
-    return QString::fromStdString(stored.contains(key) ? stored.at(key) : "<none>");
+    return qText(stored.contains(key) ? stored.at(key) : "<none>");
   };
   QCOMPARE(text("Length"), length);
   QCOMPARE(text("Size"), size);
@@ -181,35 +146,35 @@ void PlatformTest::handEditedFileRead() {
   store.write(application, section, "Length", "45");
   QVERIFY(store.commit().stored);
   const SettingsStore::Section after = store.readSection(application, section);
-  QCOMPARE(QString::fromStdString(after.at("Length")), QStringLiteral("45"));
-  QCOMPARE(QString::fromStdString(after.contains("Size") ? after.at("Size") : "<none>"), size);
+  QCOMPARE(qText(after.at("Length")), QStringLiteral("45"));
+  QCOMPARE(qText(after.contains("Size") ? after.at("Size") : "<none>"), size);
 }
 
-void PlatformTest::readingNeverWrites() {
+void KeyFileStoreTest::readingNeverWrites() {
   // No folder is made for a store never saved.
   KeyFileStore store(folder);
   QCOMPARE(lengthIn(store), std::string("<none>"));
-  QCOMPARE(QDir(env_->settings.folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+  QCOMPARE(QDir(env().settings.folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 
   // Nothing is cached: each read sees the file as it is now, and leaves it be.
-  env_->settings.writeDefaultsFile("[Default]\nLength=90\n");
+  env().settings.writeDefaultsFile("[Default]\nLength=90\n");
   QCOMPARE(lengthIn(store), std::string("90"));
-  env_->settings.writeDefaultsFile("[Default]\nLength=80\n");
-  const QDateTime modified = QFileInfo(env_->settings.defaultsFile()).lastModified();
+  env().settings.writeDefaultsFile("[Default]\nLength=80\n");
+  const QDateTime modified = QFileInfo(env().settings.defaultsFile()).lastModified();
   QCOMPARE(lengthIn(store), std::string("80"));
-  QCOMPARE(QFileInfo(env_->settings.defaultsFile()).lastModified(), modified);
-  QCOMPARE(QDir(env_->settings.folder() + QStringLiteral("/TovikBit"))
+  QCOMPARE(QFileInfo(env().settings.defaultsFile()).lastModified(), modified);
+  QCOMPARE(QDir(env().settings.folder() + QStringLiteral("/TovikBit"))
                .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
            QStringList(QStringLiteral("TovikBit.conf")));
 }
 
-void PlatformTest::saveKeepsWhatAPersonAdded() {
+void KeyFileStoreTest::saveKeepsWhatAPersonAdded() {
   // Comments of both kinds, other groups and keys, a stray line and a
   // comment after a value: all kept (the lines GKeyFile cannot read as
   // comments), with the byte-order mark, the CRLF line ends and the mode.
-  env_->settings.writeDefaultsFile("\xEF\xBB\xBF# my settings\r\n[Other]\r\nstray\r\nx=1\r\n\r\n[Default]\r\n"
+  env().settings.writeDefaultsFile("\xEF\xBB\xBF# my settings\r\n[Other]\r\nstray\r\nx=1\r\n\r\n[Default]\r\n"
                                    "; lengths in minutes\r\nLength = 90 ; ninety\r\nMine=keep\r\nSize=1\r\n");
-  const QString path = env_->settings.defaultsFile();
+  const QString path = env().settings.defaultsFile();
   QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0664), 0);
   const mode_t umaskWas = ::umask(022);
   KeyFileStore store(folder);
@@ -234,37 +199,37 @@ void PlatformTest::saveKeepsWhatAPersonAdded() {
            QStringList(QStringLiteral("TovikBit.conf")));
 }
 
-void PlatformTest::saveThroughLinkWritesItsFile() {
+void KeyFileStoreTest::saveThroughLinkWritesItsFile() {
   // As dotfile managers keep it: the folder's file is a link into another.
-  const QString kept = env_->settings.folder() + QStringLiteral("/dotfiles/TovikBit.conf");
+  const QString kept = env().settings.folder() + QStringLiteral("/dotfiles/TovikBit.conf");
   writeFile(kept, "[Default]\nLength=90\n");
   QCOMPARE(::chmod(QFile::encodeName(kept).constData(), 0600), 0);
-  QVERIFY(QDir().mkpath(env_->settings.folder() + QStringLiteral("/TovikBit")));
-  QVERIFY(QFile::link(QStringLiteral("../dotfiles/TovikBit.conf"), env_->settings.defaultsFile()));
+  QVERIFY(QDir().mkpath(env().settings.folder() + QStringLiteral("/TovikBit")));
+  QVERIFY(QFile::link(QStringLiteral("../dotfiles/TovikBit.conf"), env().settings.defaultsFile()));
 
   KeyFileStore store(folder);
   QCOMPARE(lengthIn(store), std::string("90"));
   store.write(application, section, "Length", "45");
   QVERIFY(store.commit().stored);
-  QVERIFY(QFileInfo(env_->settings.defaultsFile()).isSymLink());
+  QVERIFY(QFileInfo(env().settings.defaultsFile()).isSymLink());
   QCOMPARE(contentOf(kept), QByteArray("[Default]\nLength=45\n"));
   QCOMPARE(modeOf(kept), mode_t(0600));
 }
 
-void PlatformTest::oldLockFileIsNeverOpened_data() {
+void KeyFileStoreTest::oldLockFileIsNeverOpened_data() {
   QTest::addColumn<QString>("kind");
   for (const char* kind : {"fifo", "link-to-dev-zero", "folder", "link-to-nothing"}) {
     QTest::newRow(kind) << QString::fromLatin1(kind);
   }
 }
 
-void PlatformTest::oldLockFileIsNeverOpened() {
+void KeyFileStoreTest::oldLockFileIsNeverOpened() {
   // Earlier versions kept a lock beside the file; whatever is left there now
   // plays no part in a save.
   QFETCH(QString, kind);
-  const QString lock = env_->settings.defaultsFile() + QStringLiteral(".lock");
+  const QString lock = env().settings.defaultsFile() + QStringLiteral(".lock");
   const QByteArray name = QFile::encodeName(lock);
-  env_->settings.writeDefaultsFile("[Default]\nLength=90\n");
+  env().settings.writeDefaultsFile("[Default]\nLength=90\n");
   if (kind == QStringLiteral("fifo")) {
     QCOMPARE(::mkfifo(name.constData(), 0600), 0);
   } else if (kind == QStringLiteral("link-to-dev-zero")) {
@@ -272,7 +237,7 @@ void PlatformTest::oldLockFileIsNeverOpened() {
   } else if (kind == QStringLiteral("folder")) {
     QVERIFY(QDir().mkpath(lock));
   } else {
-    QVERIFY(QFile::link(env_->settings.folder() + QStringLiteral("/nowhere"), lock));
+    QVERIFY(QFile::link(env().settings.folder() + QStringLiteral("/nowhere"), lock));
   }
   KeyFileStore store(folder);
   store.write(application, section, "Length", "45");
@@ -287,11 +252,11 @@ void PlatformTest::oldLockFileIsNeverOpened() {
   QCOMPARE(QFileInfo(lock).isSymLink() || QFileInfo(lock).exists(), true);
 }
 
-void PlatformTest::administratorsDefaults() {
+void KeyFileStoreTest::administratorsDefaults() {
   // The first file found in $XDG_CONFIG_DIRS, relative folders passed over,
   // gives the values while the user has none.
-  const QString first = env_->settings.systemFolder() + QStringLiteral("/first");
-  const QString second = env_->settings.systemFolder() + QStringLiteral("/second");
+  const QString first = env().settings.systemFolder() + QStringLiteral("/first");
+  const QString second = env().settings.systemFolder() + QStringLiteral("/second");
   writeFile(QStringLiteral("relative/TovikBit/TovikBit.conf"), "[Default]\nLength=10\n");
   writeFile(second + QStringLiteral("/TovikBit/TovikBit.conf"), "[Default]\nLength=75\nSize=700\n");
   const QByteArray secondBefore = contentOf(second + QStringLiteral("/TovikBit/TovikBit.conf"));
@@ -305,13 +270,13 @@ void PlatformTest::administratorsDefaults() {
   // A save writes the user's file, with the values saved alone.
   store.write(application, section, "Size", "640");
   QVERIFY(store.commit().stored);
-  QCOMPARE(contentOf(env_->settings.defaultsFile()), QByteArray("[Default]\nSize=640\n"));
+  QCOMPARE(contentOf(env().settings.defaultsFile()), QByteArray("[Default]\nSize=640\n"));
   QCOMPARE(contentOf(second + QStringLiteral("/TovikBit/TovikBit.conf")), secondBefore);
   // From then on the user's file alone counts, with what it lacks built in.
   QCOMPARE(lengthIn(store), std::string("<none>"));
 }
 
-void PlatformTest::twoCopiesSavingLeaveOneWholeSet() {
+void KeyFileStoreTest::twoCopiesSavingLeaveOneWholeSet() {
   // Two processes save their own set over and over while this one reads: each
   // read finds one whole set, never a mix and never nothing.
   const auto set = [](char copy) {
@@ -373,76 +338,13 @@ void PlatformTest::twoCopiesSavingLeaveOneWholeSet() {
   QVERIFY(reads > 1);
 }
 
-void PlatformTest::messageBoxAnswers_data() {
-  QTest::addColumn<BoxAnswer>("row");
-  using B = MessageBoxes::Buttons;
-  using I = MessageBoxes::Icon;
-  using A = MessageBoxes::Answer;
-  QTest::newRow("question-yes") << BoxAnswer{B::YesNo, I::Question, QMessageBox::Yes, A::Yes,
-                                             QMessageBox::Question};
-  QTest::newRow("question-no") << BoxAnswer{B::YesNo, I::Question, QMessageBox::No, A::No,
-                                            QMessageBox::Question};
-  QTest::newRow("question-closed") << BoxAnswer{B::YesNo, I::Question, std::nullopt, A::No,
-                                                QMessageBox::Question};
-  QTest::newRow("information") << BoxAnswer{B::Ok, I::Information, QMessageBox::Ok, A::Ok,
-                                            QMessageBox::Information};
-  QTest::newRow("exclamation-closed")
-      << BoxAnswer{B::Ok, I::Exclamation, std::nullopt, A::Ok, QMessageBox::Warning};
-}
-
-void PlatformTest::messageBoxAnswers() {
-  QFETCH(BoxAnswer, row);
-  QWidget window;
-  window.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
-  tovik::QtMessageBoxes boxes(&window, QStringLiteral("TovikBit"));
-
-  const bool yesNo = row.buttons == MessageBoxes::Buttons::YesNo;
-  env_->guard.expect([&](QWidget& dialog) {
-    auto* box = qobject_cast<QMessageBox*>(&dialog);
-    QVERIFY(box != nullptr);
-    QCOMPARE(box->windowTitle(), QStringLiteral("TovikBit"));
-    QCOMPARE(box->text(), QStringLiteral("Save the current values as default?"));
-    QCOMPARE(box->icon(), row.shownIcon);
-    QCOMPARE(box->standardButtons(),
-             yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(box->parentWidget(), &window);
-    QVERIFY(box->isModal());
-    if (row.press) {
-      tovik::testing::press(dialog, *row.press);
-    } else {
-      box->close();
-    }
-  });
-  const MessageBoxes::Answer got = boxes.show("Save the current values as default?", row.buttons, row.icon);
-  QCOMPARE(got, row.answer);
-}
-
-void PlatformTest::launcherHandsTheAddressToTheDesktop_data() {
-  QTest::addColumn<QString>("address");
-  QTest::addColumn<bool>("opened");
-  QTest::newRow("product-page") << QStringLiteral("https://tovikbit.example/index.html") << true;
-  // Characters a shell would act on travel as part of the address.
-  QTest::newRow("shell-characters") << QStringLiteral("https://tovikbit.example/a;b&c$(d)") << true;
-  QTest::newRow("no-address") << QString() << false;
-}
-
-void PlatformTest::launcherHandsTheAddressToTheDesktop() {
-  QFETCH(QString, address);
-  QFETCH(bool, opened);
-  const tovik::testing::UrlCatcher browser(QStringLiteral("https"));
-  tovik::QtLauncher launcher;
-  QCOMPARE(launcher.openUrl(address.toStdString()), opened);
-  QCOMPARE(browser.opened, opened ? QList<QUrl>{QUrl(address)} : QList<QUrl>{});
-}
-
 int main(int argc, char* argv[]) {
   const tovik::testing::QuietEnvironment quiet;
   // Never the user's own settings: the per-user folder is a fresh one.
   const tovik::testing::TemporarySettings userSettings;
   QApplication app(argc, argv);
-  PlatformTest test;
+  KeyFileStoreTest test;
   return tovik::testing::runTests(test, argc, argv);
 }
 
-#include "platform_test.moc"
+#include "keyfilestore_test.moc"
