@@ -10,13 +10,11 @@
 
 namespace tovik {
 
-// The settings store in one key file per application, read and written with
-// GLib's GKeyFile: <config>/<folder>/<application>.conf, one group per
-// section. The user's configuration folder ($XDG_CONFIG_HOME, else
-// ~/.config) holds the file; while the user has none, the first one found in
-// $XDG_CONFIG_DIRS (else /etc/xdg) gives the stored values. A read looks at
-// the disk each time and never writes; a commit writes the user's file whole
-// (temporary file, checked writes, sync, rename) or not at all.
+// The settings in one GLib key file per application,
+// $XDG_CONFIG_HOME/<folder>/<application>.conf, one group per section; while
+// the user has none, the first in $XDG_CONFIG_DIRS gives the values. A read
+// looks at the disk each time and never writes; a commit replaces the user's
+// file whole or not at all.
 class KeyFileStore : public SettingsStore {
 public:
   explicit KeyFileStore(std::string folder);
@@ -27,20 +25,17 @@ public:
   Outcome commit() override;
   std::string location() const override;
 
-  // The most a settings file may hold: some two hundred times the 80 bytes
-  // the program writes, yet read and parsed in under a millisecond whatever
-  // it holds. A larger file counts as holding no values and is never replaced.
+  // Two hundred times what the program writes, yet parsed in well under a
+  // millisecond whatever it holds. A larger file holds no values for a read
+  // and is never replaced.
   static constexpr std::size_t maxFileSize = 16 * 1024;
 
-  // The keys of a section in the bytes of a settings file, as a start reads
-  // them. A line that cannot be read is passed over, never the whole file.
+  // The keys of a section in the bytes of a settings file, as a start reads them.
   static Section sectionOf(std::string_view file, std::string_view section);
 
-  // The bytes of a settings file as GKeyFile is given them: the habits of
-  // people who edit such files by hand (a byte-order mark, CRLF line ends,
-  // ";" comments, blanks around "=" and inside the brackets of a group name,
-  // a value followed by "; a comment") made plain, and every line GKeyFile
-  // would refuse the whole file for turned into a "#" comment.
+  // The bytes of a settings file as GKeyFile is given them: hand-editing
+  // habits made plain, and every line it might refuse the whole file for
+  // turned into a "#" comment. Preparing the result again changes nothing.
   static std::string prepared(std::string_view file);
 
 private:
