@@ -55,31 +55,27 @@ struct OnDisk {
 };
 
 OnDisk readFile(const std::string& path) {
-  OnDisk disk;
-  const char* const larger = "it is larger than 16 KiB";
+  constexpr const char* notRegular = "it is not a regular file";
+  constexpr const char* larger = "it is larger than 16 KiB";
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     const int error = errno;
-    if (::lstat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR)) {
-      disk.why = error == ENOENT ? "it is a link to a missing file" : std::strerror(error);
-    }
-    return disk;
+    const bool none = ::lstat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    return {{}, none ? "" : error == ENOENT ? "it is a link to a missing file" : std::strerror(error)};
   }
   if (!S_ISREG(info.st_mode) || info.st_size > off_t{KeyFileStore::maxFileSize}) {
-    disk.why = S_ISREG(info.st_mode) ? larger : "it is not a regular file";
-    return disk;
+    return {{}, S_ISREG(info.st_mode) ? larger : notRegular};
   }
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    disk.why = std::strerror(errno);
-    return disk;
+    return {{}, std::strerror(errno)};
   }
-  // It may have been swapped for something else, or grown, since the look above.
+  // Looked at again, as it may have been swapped or grown since the look above.
+  OnDisk disk{std::string(KeyFileStore::maxFileSize + 1, '\0'), {}, info.st_mode & 07777};
   const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  std::string bytes(KeyFileStore::maxFileSize + 1, '\0');
   std::size_t size = 0;
-  ssize_t got = 0;
-  while (regular && size < bytes.size() && (got = ::read(fd, &bytes[size], bytes.size() - size)) != 0) {
+  for (ssize_t got = 1; regular && got != 0 && size < disk.bytes->size();) {
+    got = ::read(fd, &(*disk.bytes)[size], disk.bytes->size() - size);
     if (got < 0 && errno != EINTR) {
       disk.why = std::strerror(errno);
       break;
@@ -88,12 +84,10 @@ OnDisk readFile(const std::string& path) {
   }
   ::close(fd);
   if (!regular || size > KeyFileStore::maxFileSize) {
-    disk.why = regular ? larger : "it is not a regular file";
-  } else if (disk.why.empty()) {
-    bytes.resize(size);
-    disk.bytes = std::move(bytes);
-    disk.mode = info.st_mode & 07777;
+    disk.why = regular ? larger : notRegular;
   }
+  disk.bytes->resize(size);
+  disk.bytes = disk.why.empty() ? std::move(disk.bytes) : std::nullopt;
   return disk;
 }
 
@@ -107,40 +101,29 @@ std::string escaped(std::string_view text) {
   return value;
 }
 
-SettingsStore::Outcome failed(std::string why) {
-  return {false, std::move(why)};
-}
-
-// Writes the sections into the file at `path` (into the file it names, when
-// it is a link), keeping everything else it holds.
+// Writes the sections into the file at `path`, keeping everything else it holds.
 SettingsStore::Outcome
 commitFile(const std::string& path,
            const std::map<std::string, SettingsStore::Section, std::less<>>& sections) {
   const OnDisk before = readFile(path);
-  std::string target = path;
-  if (before.exists()) {
-    if (!before.bytes) {
-      return failed(before.why);
-    }
-    // GKeyFile would drop them.
-    if (before.bytes->find('\0') != std::string::npos) {
-      return failed("it holds NUL bytes, which a save would lose");
-    }
-    // Renaming onto a link would replace the link.
-    std::error_code error;
-    target = std::filesystem::canonical(path, error);
-    if (error) {
-      return failed(error.message());
-    }
-  } else if (g_autofree char* folder = g_path_get_dirname(path.c_str());
-             g_mkdir_with_parents(folder, 0700) != 0) {
-    return failed(std::strerror(errno));
+  if (before.exists() && !before.bytes) {
+    return {false, before.why};
+  }
+  const std::string text = before.bytes.value_or("");
+  if (text.find('\0') != std::string::npos) {
+    return {false, "it holds NUL bytes, which a save would lose"};
+  }
+  // Renaming onto a link would replace the link: the file it names is written.
+  std::error_code error;
+  const std::string target = std::filesystem::weakly_canonical(path, error);
+  g_autofree char* folder = g_path_get_dirname(target.c_str());
+  if (error || g_mkdir_with_parents(folder, 0700) != 0) {
+    return {false, error ? error.message() : std::strerror(errno)};
   }
 
-  const std::string text = before.bytes.value_or("");
   g_autoptr(GKeyFile) keys = load(text);
   if (keys == nullptr) {
-    return failed("its layout cannot be read");
+    return {false, "its layout cannot be read"};
   }
   for (const auto& [section, values] : sections) {
     for (const auto& [key, value] : values) {
@@ -149,11 +132,12 @@ commitFile(const std::string& path,
   }
   gsize size = 0;
   g_autofree char* data = g_key_file_to_data(keys, &size, nullptr);
-  std::string written = text.starts_with(byteOrderMark) ? std::string(byteOrderMark) : std::string();
-  const std::size_t firstEnd = text.find('\n');
-  const bool crlf = firstEnd != std::string::npos && firstEnd > 0 && text[firstEnd - 1] == '\r';
+  // The byte-order mark and CRLF line ends stay.
+  std::string written(text.starts_with(byteOrderMark) ? byteOrderMark : "");
+  const std::string_view firstLine = std::string_view(text).substr(0, text.find('\n'));
+  const bool crlf = firstLine.size() < text.size() && firstLine.ends_with('\r');
   for (const char c : std::string_view(data, size)) {
-    written += crlf && c == '\n' ? "\r\n" : std::string(1, c);
+    written.append(crlf && c == '\n' ? "\r\n" : std::string_view(&c, 1));
   }
 
   // Saved means the values read back from the new file as they were given.
@@ -161,24 +145,23 @@ commitFile(const std::string& path,
     const SettingsStore::Section back = KeyFileStore::sectionOf(written, section);
     for (const auto& [key, value] : values) {
       if (const auto found = back.find(key); found == back.end() || found->second != value) {
-        return failed("the value of " + key + " cannot be stored as it is");
+        return {false, "the value of " + key + " cannot be stored as it is"};
       }
     }
   }
   if (written.size() > KeyFileStore::maxFileSize) {
-    return failed("the file would be larger than 16 KiB");
+    return {false, "the file would be larger than 16 KiB"};
   }
-
   // A temporary file, checked writes, fsync, rename, fsync of the folder.
-  g_autoptr(GError) error = nullptr;
+  g_autoptr(GError) problem = nullptr;
   const auto flags =
       static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE);
   if (!g_file_set_contents_full(target.c_str(), written.data(), static_cast<gssize>(written.size()), flags,
-                                static_cast<int>(before.mode), &error)) {
-    return failed(error->message);
+                                static_cast<int>(before.mode), &problem)) {
+    return {false, problem->message};
   }
   // The new file was made under the umask; the old one's mode is kept.
-  if (before.exists()) {
+  if (before.bytes) {
     ::chmod(target.c_str(), before.mode);
   }
   return {true, {}};
@@ -202,7 +185,6 @@ std::string KeyFileStore::prepared(std::string_view file) {
     file.remove_prefix(byteOrderMark.size());
   }
   std::string text;
-  text.reserve(file.size() + 64);
   bool inGroup = false;
   while (!file.empty()) {
     std::string_view line = file.substr(0, file.find('\n'));
@@ -278,13 +260,11 @@ void KeyFileStore::write(std::string_view application, std::string_view section,
 
 SettingsStore::Outcome KeyFileStore::commit() {
   Outcome outcome{true, {}};
-  for (const auto& [application, sections] : pending_) {
-    const Outcome one = commitFile(pathOf(application), sections);
-    if (!one.stored) {
-      outcome = one;
+  for (const auto& [application, sections] : std::exchange(pending_, {})) {
+    if (Outcome one = commitFile(pathOf(application), sections); !one.stored) {
+      outcome = std::move(one);
     }
   }
-  pending_.clear();
   return outcome;
 }
 
