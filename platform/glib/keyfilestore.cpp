@@ -74,20 +74,17 @@ OnDisk readFile(const std::string& path) {
   OnDisk disk{std::string(KeyFileStore::maxFileSize + 1, '\0'), {}, info.st_mode & 07777};
   const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   std::size_t size = 0;
-  for (ssize_t got = 1; regular && got != 0 && size < disk.bytes->size();) {
-    got = ::read(fd, &(*disk.bytes)[size], disk.bytes->size() - size);
-    if (got < 0 && errno != EINTR) {
-      disk.why = std::strerror(errno);
-      break;
-    }
+  ssize_t got = 1;
+  while (regular && got > 0 && size < disk.bytes->size()) {
+    got = TEMP_FAILURE_RETRY(::read(fd, &(*disk.bytes)[size], disk.bytes->size() - size));
     size += static_cast<std::size_t>(std::max<ssize_t>(got, 0));
   }
+  const int error = got < 0 ? errno : 0;
   ::close(fd);
-  if (!regular || size > KeyFileStore::maxFileSize) {
-    disk.why = regular ? larger : notRegular;
+  if (error != 0 || !regular || size > KeyFileStore::maxFileSize) {
+    return {{}, error != 0 ? std::strerror(error) : regular ? larger : notRegular};
   }
   disk.bytes->resize(size);
-  disk.bytes = disk.why.empty() ? std::move(disk.bytes) : std::nullopt;
   return disk;
 }
 
@@ -115,9 +112,8 @@ commitFile(const std::string& path,
   }
   // Renaming onto a link would replace the link: the file it names is written.
   std::error_code error;
-  const std::string target = std::filesystem::weakly_canonical(path, error);
-  g_autofree char* folder = g_path_get_dirname(target.c_str());
-  if (error || g_mkdir_with_parents(folder, 0700) != 0) {
+  const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+  if (error || g_mkdir_with_parents(target.parent_path().c_str(), 0700) != 0) {
     return {false, error ? error.message() : std::strerror(errno)};
   }
 
@@ -169,8 +165,6 @@ commitFile(const std::string& path,
 
 } // namespace
 
-// Until the program names its application, its location is that of the
-// application named like the folder.
 KeyFileStore::KeyFileStore(std::string folder) : folder_(std::move(folder)), lastApplication_(folder_) {}
 
 std::string KeyFileStore::pathOf(std::string_view application) const {
@@ -223,10 +217,9 @@ std::string KeyFileStore::prepared(std::string_view file) {
 
 SettingsStore::Section KeyFileStore::sectionOf(std::string_view file, std::string_view section) {
   Section found;
-  g_autoptr(GKeyFile) keys = load(file);
   const std::string group(section);
-  g_auto(GStrv) names =
-      keys == nullptr ? nullptr : g_key_file_get_keys(keys, group.c_str(), nullptr, nullptr);
+  g_autoptr(GKeyFile) keys = load(file);
+  g_auto(GStrv) names = keys ? g_key_file_get_keys(keys, group.c_str(), nullptr, nullptr) : nullptr;
   for (gchar** name = names; name != nullptr && *name != nullptr; ++name) {
     // A value that is not UTF-8 or holds a bad escape is passed over.
     if (g_autofree char* text = g_key_file_get_string(keys, group.c_str(), *name, nullptr)) {
@@ -254,8 +247,7 @@ SettingsStore::Section KeyFileStore::readSection(std::string_view application, s
 void KeyFileStore::write(std::string_view application, std::string_view section, std::string_view key,
                          std::string_view text) {
   lastApplication_ = application;
-  pending_[std::string(application)][std::string(section)].insert_or_assign(std::string(key),
-                                                                            std::string(text));
+  pending_[std::string(application)][std::string(section)][std::string(key)] = text;
 }
 
 SettingsStore::Outcome KeyFileStore::commit() {

@@ -3,18 +3,13 @@
 #include "platform/settingsstore.h"
 
 #include <cstddef>
-#include <functional>
-#include <map>
-#include <string>
-#include <string_view>
 
 namespace tovik {
 
-// The settings in one GLib key file per application,
-// $XDG_CONFIG_HOME/<folder>/<application>.conf, one group per section; while
-// the user has none, the first in $XDG_CONFIG_DIRS gives the values. A read
-// looks at the disk each time and never writes; a commit replaces the user's
-// file whole or not at all.
+// The settings in GLib key files, $XDG_CONFIG_HOME/<folder>/<application>.conf
+// with a group per section; while the user has none, the first such file in
+// $XDG_CONFIG_DIRS gives the values. A read looks at the disk each time and
+// never writes; a commit replaces the user's file whole or not at all.
 class KeyFileStore : public SettingsStore {
 public:
   explicit KeyFileStore(std::string folder);
@@ -26,16 +21,15 @@ public:
   std::string location() const override;
 
   // Two hundred times what the program writes, yet parsed in well under a
-  // millisecond whatever it holds. A larger file holds no values for a read
-  // and is never replaced.
+  // millisecond. A larger file holds no values and is never replaced.
   static constexpr std::size_t maxFileSize = 16 * 1024;
 
   // The keys of a section in the bytes of a settings file, as a start reads them.
   static Section sectionOf(std::string_view file, std::string_view section);
 
-  // The bytes of a settings file as GKeyFile is given them: hand-editing
-  // habits made plain, and every line it might refuse the whole file for
-  // turned into a "#" comment. Preparing the result again changes nothing.
+  // The bytes as GKeyFile is given them: hand-editing habits made plain, and
+  // any line it might refuse the whole file for made a "#" comment. Preparing
+  // the result again changes nothing.
   static std::string prepared(std::string_view file);
 
 private:
@@ -44,6 +38,7 @@ private:
   std::string folder_;
   // application -> section -> key -> text
   std::map<std::string, std::map<std::string, Section, std::less<>>, std::less<>> pending_;
+  // Until the program names one, the application named like the folder.
   std::string lastApplication_;
 };
 
