@@ -58,10 +58,11 @@ OnDisk readFile(const std::string& path) {
   constexpr const char* notRegular = "it is not a regular file";
   constexpr const char* larger = "it is larger than 16 KiB";
   struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    return {{}, errno == ENOENT || errno == ENOTDIR ? "" : std::strerror(errno)};
+  }
   if (::stat(path.c_str(), &info) != 0) {
-    const int error = errno;
-    const bool none = ::lstat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
-    return {{}, none ? "" : error == ENOENT ? "it is a link to a missing file" : std::strerror(error)};
+    return {{}, errno == ENOENT ? "it is a link to a missing file" : std::strerror(errno)};
   }
   if (!S_ISREG(info.st_mode) || info.st_size > off_t{KeyFileStore::maxFileSize}) {
     return {{}, S_ISREG(info.st_mode) ? larger : notRegular};
