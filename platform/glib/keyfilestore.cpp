@@ -71,13 +71,16 @@ OnDisk readFile(const std::string& path) {
   if (fd < 0) {
     return {{}, std::strerror(errno)};
   }
-  // Looked at again, as it may have been swapped or grown since the look above.
-  OnDisk disk{std::string(KeyFileStore::maxFileSize + 1, '\0'), {}, info.st_mode & 07777};
+  // Looked at again, as it may have been swapped or grown since the look above;
+  // one byte past the cap tells a file that grew. The buffer is on the stack,
+  // where the compiler proves every read within it.
+  const mode_t mode = info.st_mode & 07777;
   const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  char buffer[KeyFileStore::maxFileSize + 1];
   std::size_t size = 0;
   ssize_t got = 1;
-  while (regular && got > 0 && size < disk.bytes->size()) {
-    got = TEMP_FAILURE_RETRY(::read(fd, &(*disk.bytes)[size], disk.bytes->size() - size));
+  while (regular && got > 0 && size < sizeof buffer) {
+    got = TEMP_FAILURE_RETRY(::read(fd, buffer + size, sizeof buffer - size));
     size += static_cast<std::size_t>(std::max<ssize_t>(got, 0));
   }
   const int error = got < 0 ? errno : 0;
@@ -85,8 +88,7 @@ OnDisk readFile(const std::string& path) {
   if (error != 0 || !regular || size > KeyFileStore::maxFileSize) {
     return {{}, error != 0 ? std::strerror(error) : regular ? larger : notRegular};
   }
-  disk.bytes->resize(size);
-  return disk;
+  return {std::string(buffer, size), {}, mode};
 }
 
 // GKeyFile's escapes, used for every blank: a read trims those at either end.
