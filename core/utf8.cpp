@@ -2,18 +2,14 @@
 
 namespace tovik {
 
-namespace {
-
-bool continues(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
+bool continuesCharacter(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0u) == 0x80u;
 }
-
-} // namespace
 
 std::size_t characterCount(std::string_view text) {
   std::size_t count = 0;
   for (const char c : text) {
-    count += continues(c) ? 0u : 1u;
+    count += continuesCharacter(c) ? 0u : 1u;
   }
   return count;
 }
@@ -21,7 +17,7 @@ std::size_t characterCount(std::string_view text) {
 std::string firstCharacters(std::string_view text, std::size_t count) {
   std::size_t seen = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!continues(text[i]) && seen++ == count) {
+    if (!continuesCharacter(text[i]) && seen++ == count) {
       return std::string(text.substr(0, i));
     }
   }

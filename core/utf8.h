@@ -9,6 +9,9 @@
 // continuation bytes that follow it; the bytes are not validated.
 namespace tovik {
 
+// A continuation byte: one that does not begin a character.
+bool continuesCharacter(char byte);
+
 std::size_t characterCount(std::string_view text);
 
 // The first `count` characters of the text; the whole text when it is shorter.

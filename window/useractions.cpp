@@ -118,14 +118,6 @@ void UserActions::step(Id control, Arrow arrow) {
   }
 }
 
-namespace {
-
-bool continues(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
-}
-
-} // namespace
-
 std::string fitEdit(std::string_view before, std::string_view after, std::size_t limit) {
   if (limit == 0) {
     return std::string(after);
@@ -141,15 +133,15 @@ std::string fitEdit(std::string_view before, std::string_view after, std::size_t
   while (head < shorter && before[head] == after[head]) {
     ++head;
   }
-  while (head > 0 && ((head < before.size() && continues(before[head])) ||
-                      (head < after.size() && continues(after[head])))) {
+  while (head > 0 && ((head < before.size() && continuesCharacter(before[head])) ||
+                      (head < after.size() && continuesCharacter(after[head])))) {
     --head;
   }
   std::size_t tail = 0;
   while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
     ++tail;
   }
-  while (tail > 0 && continues(after[after.size() - tail])) {
+  while (tail > 0 && continuesCharacter(after[after.size() - tail])) {
     --tail;
   }
   const std::string_view kept = before.substr(0, head);
