@@ -2,6 +2,7 @@
 
 #include "app/fixedwindow.h"
 #include "defaults/storeddefaults.h"
+#include "platform/qt/qtext.h"
 #include "ui/announcer.h"
 #include "ui/look.h"
 #include "window/product.h"

@@ -1,6 +1,6 @@
 #include "ui/accessibility.h"
 
-#include "ui/look.h"
+#include "platform/qt/qtext.h"
 
 #include <QComboBox>
 #include <QKeySequence>

@@ -1,6 +1,6 @@
 #include "ui/announcer.h"
 
-#include "ui/look.h"
+#include "platform/qt/qtext.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,5 +1,6 @@
 #include "ui/binders.h"
 
+#include "platform/qt/qtext.h"
 #include "ui/accessibility.h"
 #include "ui/keys.h"
 #include "ui/legibility.h"

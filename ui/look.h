@@ -1,10 +1,7 @@
 #pragma once
 
-#include "platform/qt/qtext.h"
-
 #include <QFont>
 #include <QPixmap>
-#include <QString>
 
 #include <string_view>
 
@@ -16,9 +13,6 @@ namespace tovik::ui {
 constexpr int pixels(int twips) {
   return (twips + 7) / 15;
 }
-
-// The model's texts reach the view through tovik::qText.
-using tovik::qText;
 
 // "MS Sans Serif" 8.25 pt where it is installed; elsewhere "Liberation Sans",
 // which has the metrics of the sans-serif the window was laid out with. (A

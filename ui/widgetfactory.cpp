@@ -1,5 +1,6 @@
 #include "ui/widgetfactory.h"
 
+#include "platform/qt/qtext.h"
 #include "ui/legibility.h"
 #include "ui/look.h"
 #include "ui/resultbox.h"

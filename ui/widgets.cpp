@@ -1,5 +1,6 @@
 #include "ui/widgets.h"
 
+#include "platform/qt/qtext.h"
 #include "ui/look.h"
 
 #include <QAccessible>
