@@ -170,11 +170,14 @@ commitFile(const std::string& path,
 
 KeyFileStore::KeyFileStore(std::string folder) : folder_(std::move(folder)), lastApplication_(folder_) {}
 
+std::string KeyFileStore::pathOf(std::string_view application, std::string_view config) const {
+  return std::string(config) + "/" + folder_ + "/" + std::string(application) + ".conf";
+}
+
 std::string KeyFileStore::pathOf(std::string_view application) const {
   const char* home = std::getenv("XDG_CONFIG_HOME");
-  const std::string config =
-      home != nullptr && home[0] == '/' ? home : std::string(g_get_home_dir()) + "/.config";
-  return config + "/" + folder_ + "/" + std::string(application) + ".conf";
+  return pathOf(application,
+                home != nullptr && home[0] == '/' ? home : std::string(g_get_home_dir()) + "/.config");
 }
 
 std::string KeyFileStore::prepared(std::string_view file) {
@@ -241,7 +244,7 @@ SettingsStore::Section KeyFileStore::readSection(std::string_view application, s
   // folders are passed over, as the base directory rules ask.
   for (gchar** dir = system; !disk.exists() && *dir != nullptr; ++dir) {
     if ((*dir)[0] == '/') {
-      disk = readFile(std::string(*dir) + "/" + folder_ + "/" + std::string(application) + ".conf");
+      disk = readFile(pathOf(application, *dir));
     }
   }
   return disk.bytes ? sectionOf(*disk.bytes, section) : Section();

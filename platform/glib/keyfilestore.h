@@ -33,7 +33,9 @@ public:
   static std::string prepared(std::string_view file);
 
 private:
+  // The application's file in the user's configuration folder, or in `config`.
   std::string pathOf(std::string_view application) const;
+  std::string pathOf(std::string_view application, std::string_view config) const;
 
   std::string folder_;
   // application -> section -> key -> text
