@@ -14,3 +14,12 @@ fail() {
   echo "$me: $*" >&2
   exit 1
 }
+
+# Makes the packages a CPack configuration of the build describes, into a
+# folder; shows cpack's log only when it fails.
+make_packages() { # configuration file, folder
+  cpack --config "$1" -B "$2" >"$2.log" 2>&1 || {
+    cat "$2.log"
+    fail "cpack failed"
+  }
+}

@@ -27,10 +27,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "== cpack"
-cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 || {
-  cat "$work/cpack.log"
-  fail "cpack failed"
-}
+make_packages "$build/CPackConfig.cmake" "$work/out"
 deb=$work/out/tovikbit_${version}_amd64.deb
 [ -f "$deb" ] || deb=$(find "$work/out" -maxdepth 1 -name "tovikbit_${version}_*.deb" | head -n 1)
 [ -f "$deb" ] || fail "no tovikbit_${version}_*.deb was made"

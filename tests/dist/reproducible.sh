@@ -53,10 +53,7 @@ cmake --build "$other/out" >"$work/build.log" 2>&1 || {
 echo "== package both"
 for side in first:"$build" second:"$other/out"; do
   name=${side%%:*} dir=${side#*:}
-  cpack --config "$dir/CPackConfig.cmake" -B "$work/$name" >"$work/$name.log" 2>&1 || {
-    cat "$work/$name.log"
-    fail "cpack failed for the $name build"
-  }
+  make_packages "$dir/CPackConfig.cmake" "$work/$name"
   deb=$(find "$work/$name" -maxdepth 1 -name "tovikbit_${version}_*.deb" | head -n 1)
   [ -f "$deb" ] || fail "the $name build made no package"
   ln -s "$deb" "$work/$name.deb"

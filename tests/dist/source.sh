@@ -17,10 +17,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "== cpack"
-cpack --config "$build/CPackSourceConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 || {
-  cat "$work/cpack.log"
-  fail "cpack failed"
-}
+make_packages "$build/CPackSourceConfig.cmake" "$work/out"
 top=tovikbit-$version
 tarball=$work/out/$top.tar.xz
 [ -f "$tarball" ] || fail "no $top.tar.xz was made: $(ls "$work/out")"
