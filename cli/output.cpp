@@ -132,7 +132,8 @@ std::string working(const Outcome& outcome) {
   if (!video && outcome.standard) {
     text += "Snapping: the largest standard rate strictly below " + exactText(steps.back()) + " (of";
     for (const std::int16_t rate : stdRates) {
-      text += " " + int16Text(rate);
+      text += ' ';
+      text += int16Text(rate);
     }
     text += "): ";
     text += bestStandardRate(steps.back()) == 0 ? "none lies below it, so 0\n" : shown + "\n";
@@ -235,7 +236,8 @@ std::string jsonInput(const Input& input) {
 std::string jsonList(const std::vector<std::string>& texts) {
   std::string list = "[";
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    list += (i == 0 ? "" : ",") + jsonString(texts[i]);
+    list += i == 0 ? "" : ",";
+    list += jsonString(texts[i]);
   }
   return list + "]";
 }
@@ -263,7 +265,8 @@ Text explained(const Outcome& outcome) {
   if (outcome.status() == 2) {
     return text;
   }
-  text.out += "\n" + working(outcome);
+  text.out += '\n';
+  text.out += working(outcome);
   if (outcome.status() != 1) {
     text.out += "\n" + std::string(fitNote);
   }
@@ -289,7 +292,8 @@ Text json(const Outcome& outcome) {
   if (status != 1) {
     out += ",\"rate\":" + jsonNumber(stepsOf(outcome).back());
   }
-  out += ",\"problems\":" + jsonList(outcome.problems);
+  out += ",\"problems\":";
+  out += jsonList(outcome.problems);
   out += ",\"hint\":" + (outcome.hint.empty() ? std::string("null") : jsonString(outcome.hint));
   out += ",\"status\":" + std::to_string(status) + "}\n";
   return {out, diagnostics(outcome)};

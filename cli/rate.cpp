@@ -49,7 +49,10 @@ private:
 };
 
 std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  std::string quoted(1, '\'');
+  quoted += text;
+  quoted += '\'';
+  return quoted;
 }
 
 } // namespace
