@@ -190,6 +190,7 @@ Exit status:
   2  a usage error, or a value the window's box would cut or refuse
   3  the result is not above zero: it is printed, and the window's hint is
      written to standard error
+  4  the output could not be written
 
 Example:  ffmpeg ... -b:v "$(tovikbit-rate video --length 60 --size 700)k" ...
 )";

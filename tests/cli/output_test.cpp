@@ -87,6 +87,18 @@ TEST(Json, ProblemsAndHint) {
       << shortfall.out;
 }
 
+// A result that cannot be written is a failure, never a result.
+TEST(Output, AFullDiskIsAFailure) {
+  ProgramHome home;
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"video", "--no-defaults"},
+                                                    {"--help"},
+                                                    {"audio", "--no-defaults", "--json"}}) {
+    const ProgramRun run = home.run(arguments, "/dev/full");
+    EXPECT_EQ(run.status, 4) << arguments.front();
+    EXPECT_EQ(run.err, "tovikbit-rate: the result could not be written\n");
+  }
+}
+
 TEST(ConsoleServices, ReadThroughAndNeverWrite) {
   fakes::Store backing;
   backing.put("Length", "60");

@@ -55,8 +55,9 @@ void ProgramHome::write(const std::filesystem::path& file, const std::string& te
   std::ofstream(file, std::ios::binary) << text;
 }
 
-ProgramRun ProgramHome::run(const std::vector<std::string>& arguments) const {
-  const std::filesystem::path outFile = root_ / "out";
+ProgramRun ProgramHome::run(const std::vector<std::string>& arguments,
+                            const std::filesystem::path& out) const {
+  const std::filesystem::path outFile = out.empty() ? root_ / "out" : out;
   const std::filesystem::path errFile = root_ / "err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -98,9 +99,11 @@ ProgramRun ProgramHome::run(const std::vector<std::string>& arguments) const {
   }
   ProgramRun run;
   run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  run.out = contents(outFile);
+  if (out.empty()) {
+    run.out = contents(outFile);
+    std::filesystem::remove(outFile);
+  }
   run.err = contents(errFile);
-  std::filesystem::remove(outFile);
   std::filesystem::remove(errFile);
   return run;
 }

@@ -30,7 +30,8 @@ public:
   std::filesystem::path systemFile() const;
   void write(const std::filesystem::path& file, const std::string& text) const;
 
-  ProgramRun run(const std::vector<std::string>& arguments) const;
+  // Standard output goes to `out` when one is named (its text is then not kept).
+  ProgramRun run(const std::vector<std::string>& arguments, const std::filesystem::path& out = {}) const;
 
   // Every file below the folder with its bytes, to tell that nothing changed.
   std::string snapshot() const;
