@@ -9,56 +9,47 @@ namespace tovik {
 
 namespace {
 
-// Notes the number of the first step whose value is not finite; 0 while all are.
-void note(double value, int step, int& firstOut) {
-  if (firstOut == 0 && !std::isfinite(value)) {
-    firstOut = step;
+// The number of the first step whose value is not finite; 0 while all are.
+int firstOut(const RateSteps& steps) {
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (!std::isfinite(steps[i])) {
+      return static_cast<int>(i) + 1;
+    }
   }
-}
-
-// Each step is its own statement: the order of the operations decides where
-// the floor of a result changes, and the build forbids contracting them.
-
-double videoSteps(double size, double length, std::int16_t audio, int& firstOut) {
-  firstOut = 0;
-  double v = size / length;
-  note(v, 1, firstOut);
-  v = v / 60.0;
-  note(v, 2, firstOut);
-  v = v * 1024.0;
-  note(v, 3, firstOut);
-  v = v * 8.0;
-  note(v, 4, firstOut);
-  v = v - static_cast<double>(audio);
-  note(v, 5, firstOut);
-  return v;
-}
-
-double audioSteps(double size, double videoSize, double length, int& firstOut) {
-  firstOut = 0;
-  double a = size - videoSize;
-  note(a, 1, firstOut);
-  a = a / length;
-  note(a, 2, firstOut);
-  a = a / 60.0;
-  note(a, 3, firstOut);
-  a = a * 1024.0;
-  note(a, 4, firstOut);
-  a = a * 8.0;
-  note(a, 5, firstOut);
-  return a;
+  return 0;
 }
 
 } // namespace
 
+// Each step is its own statement: the order of the operations decides where
+// the floor of a result changes, and the build forbids contracting them.
+
+RateSteps videoRateSteps(double size, double length, std::int16_t audio) {
+  RateSteps v{};
+  v[0] = size / length;
+  v[1] = v[0] / 60.0;
+  v[2] = v[1] * 1024.0;
+  v[3] = v[2] * 8.0;
+  v[4] = v[3] - static_cast<double>(audio);
+  return v;
+}
+
+RateSteps audioRateSteps(double size, double videoSize, double length) {
+  RateSteps a{};
+  a[0] = size - videoSize;
+  a[1] = a[0] / length;
+  a[2] = a[1] / 60.0;
+  a[3] = a[2] * 1024.0;
+  a[4] = a[3] * 8.0;
+  return a;
+}
+
 double videoRate(double size, double length, std::int16_t audio) {
-  int firstOut = 0;
-  return videoSteps(size, length, audio, firstOut);
+  return videoRateSteps(size, length, audio).back();
 }
 
 double audioRate(double size, double videoSize, double length) {
-  int firstOut = 0;
-  return audioSteps(size, videoSize, length, firstOut);
+  return audioRateSteps(size, videoSize, length).back();
 }
 
 RateFault videoRateFault(double size, double length, std::int16_t audio) {
@@ -66,11 +57,10 @@ RateFault videoRateFault(double size, double length, std::int16_t audio) {
   if (fault.size || fault.length) {
     return fault;
   }
-  int firstOut = 0;
-  videoSteps(size, length, audio, firstOut);
-  if (firstOut == 1) {
+  const int out = firstOut(videoRateSteps(size, length, audio));
+  if (out == 1) {
     fault.length = true; // size / length
-  } else if (firstOut != 0) {
+  } else if (out != 0) {
     fault.size = true; // the units; a 16-bit audio rate cannot take a finite value out
   }
   return fault;
@@ -82,11 +72,10 @@ RateFault audioRateFault(double size, double videoSize, double length) {
   if (fault.size || fault.videoSize || fault.length) {
     return fault;
   }
-  int firstOut = 0;
-  audioSteps(size, videoSize, length, firstOut);
-  if (firstOut == 2) {
+  const int out = firstOut(audioRateSteps(size, videoSize, length));
+  if (out == 2) {
     fault.length = true; // difference / length
-  } else if (firstOut != 0) {
+  } else if (out != 0) {
     // The difference of the sizes, or its scaling by the units.
     const bool upwards = size - videoSize > 0;
     fault.size = upwards ? size > 0 : size < 0;

@@ -17,6 +17,15 @@ double videoRate(double size, double length, std::int16_t audio);
 // Audio rate left in a file of `size` once the video part takes `videoSize`.
 double audioRate(double size, double videoSize, double length);
 
+// The value after each step of a formula, in the order the steps are taken;
+// the last is the rate. The rates above are the last steps of these, so an
+// explanation of a result shows the very numbers it came from.
+//   video: size / length, / 60, * 1024, * 8, - audio
+//   audio: size - videoSize, / length, / 60, * 1024, * 8
+using RateSteps = std::array<double, 5>;
+RateSteps videoRateSteps(double size, double length, std::int16_t audio);
+RateSteps audioRateSteps(double size, double videoSize, double length);
+
 // The inputs a rate that is not a finite number is to be blamed on. An input
 // that is itself beyond the double range is to blame; otherwise it is the
 // input that the step of the formula where the value first left the range

@@ -68,6 +68,22 @@ TEST(Rates, FloorBoundariesFollowTheOrderOfTheSteps) {
   }
 }
 
+// The steps an explanation shows are the worked example's, one at a time in
+// their order, down to where the order decides the floor (256, not 255).
+TEST(RateSteps, AreTheWorkedExampleAndEndAtTheRate) {
+  const RateSteps video = videoRateSteps(640, 60, 64);
+  EXPECT_NEAR(video[0], 10.667, 0.001); // MB per minute
+  EXPECT_NEAR(video[1], 0.17778, 0.00001);
+  EXPECT_NEAR(video[2], 182.044, 0.001);
+  EXPECT_NEAR(video[3], 1456.356, 0.001);
+  EXPECT_NEAR(video[4], 1392.356, 0.001);
+  const RateSteps audio = audioRateSteps(640, 550, 120);
+  EXPECT_EQ(audio[0], 90);
+  EXPECT_EQ(audio[1], 0.75);
+  EXPECT_DOUBLE_EQ(audio[4], 102.4);
+  EXPECT_EQ(floorValue(audioRateSteps(2.4, 0.9, 0.8).back()), 256);
+}
+
 // A rate beyond the double range is blamed on the inputs of the step that
 // left it, not on whichever input is left over.
 TEST(RateFault, NamesTheInputsOfTheStepThatLeftTheRange) {

@@ -66,6 +66,9 @@ dpkg-deb -x "$deb" "$root"
 share=$root/usr/share
 expected=(
   usr/bin/tovikbit
+  usr/bin/tovikbit-rate
+  usr/share/man/man1/tovikbit-rate.1.gz
+  usr/share/bash-completion/completions/tovikbit-rate
   "usr/share/applications/$id.desktop"
   "usr/share/metainfo/$id.metainfo.xml"
   "usr/share/icons/hicolor/scalable/apps/$id.svg"
@@ -101,7 +104,9 @@ echo "== one version"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
 grep -q "^tovikbit ($version) " < <(zcat "$share/doc/tovikbit/changelog.gz" | head -n 1) ||
   fail "the changelog does not start with $version"
-grep -q "\"TovikBit $version\"" < <(zcat "$share/man/man1/tovikbit.1.gz") || fail "the manual page is not of $version"
+for page in tovikbit tovikbit-rate; do
+  grep -q "\"TovikBit $version\"" < <(zcat "$share/man/man1/$page.1.gz") || fail "$page(1) is not of $version"
+done
 
 echo "== the program"
 program=$root/usr/bin/tovikbit
@@ -110,6 +115,18 @@ grep -qE '\((RUNPATH|RPATH)\)' "$work/dynamic" && fail "the program has a RUNPAT
 grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' "$work/dynamic" || fail "the program is not linked with -z now"
 grep -q GNU_RELRO < <(readelf -lW "$program") || fail "the program is not linked with -z relro"
 grep -qE '\.symtab|\.debug_' < <(readelf -SW "$program") && fail "the program is not stripped"
+
+echo "== the terminal program"
+rate=$root/usr/bin/tovikbit-rate
+readelf -d "$rate" >"$work/rate-dynamic"
+grep -qE '\((RUNPATH|RPATH)\)' "$work/rate-dynamic" && fail "tovikbit-rate has a RUNPATH or RPATH"
+grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' "$work/rate-dynamic" || fail "tovikbit-rate is not linked with -z now"
+grep -qE '\.symtab|\.debug_' < <(readelf -SW "$rate") && fail "tovikbit-rate is not stripped"
+grep -q 'NEEDED.*libQt' "$work/rate-dynamic" && fail "tovikbit-rate links Qt"
+got=$(XDG_CONFIG_HOME=$work/none XDG_CONFIG_DIRS=$work/none "$rate" video --no-defaults --length 60 --size 640 --audio 64) ||
+  fail "tovikbit-rate fails"
+[ "$got" = 1392 ] || fail "tovikbit-rate prints '$got', not 1392"
+bash -n "$share/bash-completion/completions/tovikbit-rate" || fail "the bash completion is not valid bash"
 
 echo "== hardening"
 # Its status is not used: its fortify and control-flow lines are judged below.

@@ -1,0 +1,302 @@
+#include "cli/output.h"
+
+#include "cli/console.h"
+#include "core/numbers.h"
+#include "core/rates.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+namespace tovik::cli {
+
+namespace {
+
+std::string lines(const std::vector<std::string>& texts) {
+  std::string all;
+  for (const std::string& text : texts) {
+    all += text + "\n";
+  }
+  return all;
+}
+
+// Problems and hint go to standard error in every form of output.
+std::string diagnostics(const Outcome& outcome) {
+  std::string err;
+  if (outcome.status() == 2) {
+    for (const std::string& cut : outcome.cut) {
+      err += "tovikbit-rate: " + cut + "\n";
+    }
+    err += "tovikbit-rate: give a value the window's box keeps whole\n";
+    return err;
+  }
+  err += lines(outcome.problems);
+  if (!outcome.hint.empty()) {
+    err += outcome.hint + "\n";
+  }
+  return err;
+}
+
+std::string result(const Outcome& outcome) {
+  const int status = outcome.status();
+  return status == 0 || status == 3 ? outcome.result + "\n" : std::string();
+}
+
+const char* sourceName(Source source) {
+  switch (source) {
+  case Source::Typed:
+    return "given";
+  case Source::Stored:
+    return "stored default";
+  case Source::BuiltIn:
+    return "built-in default";
+  }
+  return "";
+}
+
+std::string inputLine(std::string_view name, const Input& input, std::string_view unit) {
+  std::string line = "  " + std::string(name) + ": " + exactText(input.value) + " " + std::string(unit);
+  line += "  (" + std::string(sourceName(input.source)) + ", the box reads '" + input.text + "')\n";
+  return line;
+}
+
+// The values after each step of the window's formula, for the inputs as read.
+RateSteps stepsOf(const Outcome& outcome) {
+  if (outcome.mode == Mode::Video) {
+    return videoRateSteps(outcome.size.value, outcome.length.value, outcome.audioTaken);
+  }
+  return audioRateSteps(outcome.size.value, outcome.videoSize.value, outcome.length.value);
+}
+
+// The result the explained steps come to, as the window writes it.
+std::string shownFrom(const Outcome& outcome, const RateSteps& steps) {
+  if (outcome.mode == Mode::Audio && outcome.standard) {
+    return int16Text(bestStandardRate(steps.back()));
+  }
+  return numberText(floorValue(steps.back()));
+}
+
+std::string working(const Outcome& outcome) {
+  const bool video = outcome.mode == Mode::Video;
+  std::string text = video ? "Video mode: the average video bit rate that fills the file.\n"
+                           : "Audio mode: the audio bit rate left once the video part takes its size.\n";
+  text += "Inputs, as the window reads them:\n";
+  text += inputLine("length of video", outcome.length, "minutes");
+  text += inputLine("file size", outcome.size, "MB");
+  if (video) {
+    if (outcome.audioTicked) {
+      text += inputLine("audio taken off", outcome.audio, "kbit/s");
+      if (static_cast<double>(outcome.audioTaken) != outcome.audio.value) {
+        text += "    taken off as the whole number " + int16Text(outcome.audioTaken) + "\n";
+      }
+    } else {
+      text += "  audio: none taken off\n";
+    }
+  } else {
+    text += inputLine("size of the video part", outcome.videoSize, "MB");
+    text += outcome.standard ? "  snapped down to a standard audio rate\n" : "  not snapped (raw)\n";
+  }
+  text += "Units: a minute is 60 seconds; one MB counts as 1024 x 8 = 8192 kbit, and one\n"
+          "kbit as 1000 bits (as encoders count a 'k' in '-b:v 1392k'), so one MB here is\n"
+          "8,192,000 bits = 1,024,000 bytes: 2.4% more than 1,000,000 bytes, 2.3% less\n"
+          "than 1 MiB (1,048,576 bytes).\n";
+  if (outcome.status() == 1 || outcome.status() == 2) {
+    return text;
+  }
+
+  const RateSteps steps = stepsOf(outcome);
+  const std::string length = exactText(outcome.length.value);
+  text += "Steps, one at a time in this order, in double precision:\n";
+  if (video) {
+    text += "  1. " + exactText(outcome.size.value) + " MB / " + length + " min = " + exactText(steps[0]) +
+            " MB per minute\n";
+    text += "  2. / 60 s = " + exactText(steps[1]) + " MB per second\n";
+    text += "  3. x 1024 = " + exactText(steps[2]) + " kbyte/s\n";
+    text += "  4. x 8 = " + exactText(steps[3]) + " kbit/s for the whole file\n";
+    text += "  5. - " + int16Text(outcome.audioTaken) + " kbit/s of audio = " + exactText(steps[4]) +
+            " kbit/s for the video\n";
+  } else {
+    text += "  1. " + exactText(outcome.size.value) + " MB - " + exactText(outcome.videoSize.value) +
+            " MB = " + exactText(steps[0]) + " MB left for the audio\n";
+    text += "  2. / " + length + " min = " + exactText(steps[1]) + " MB per minute\n";
+    text += "  3. / 60 s = " + exactText(steps[2]) + " MB per second\n";
+    text += "  4. x 1024 = " + exactText(steps[3]) + " kbyte/s\n";
+    text += "  5. x 8 = " + exactText(steps[4]) + " kbit/s for the audio\n";
+  }
+  const std::string shown = shownFrom(outcome, steps);
+  if (shown != outcome.result) {
+    internalError("the working comes to " + shown + ", the window shows " + outcome.result);
+  }
+  if (!video && outcome.standard) {
+    text += "Snapping: the largest standard rate strictly below " + exactText(steps.back()) + " (of";
+    for (const std::int16_t rate : stdRates) {
+      text += ' ';
+      text += int16Text(rate);
+    }
+    text += "): ";
+    text += bestStandardRate(steps.back()) == 0 ? "none lies below it, so 0\n" : shown + "\n";
+  } else {
+    text += "Floor: " + shown +
+            " kbit/s, rounded down, never up, so that the rate never asks for\n"
+            "more than the file holds.\n";
+  }
+  text += "Result: " + shown + " kbit/s";
+  text += needsWarning(shown) ? ", not above zero: " + outcome.hint + "\n" : "\n";
+  return text;
+}
+
+constexpr std::string_view fitNote =
+    R"(Will the file fit? The rate fills the size exactly only if the encoder spends
+exactly that average and the container adds nothing. Neither holds:
+- The unit: a limit in MiB (1,048,576 bytes) leaves 2.3% spare, but a limit in
+  millions of bytes is 2.4% smaller than the same number of MB here: give the
+  limit x 0.9765625 then (1,000,000 / 1,024,000).
+- The container: its headers, index and per-frame framing are bytes on top of
+  the rates. MP4's sample tables typically hold 4 bytes or more for each frame,
+  and a Matroska block spends some 4 bytes of header plus its element's ID and
+  size on each: at 25 frames a second, 10 bytes a frame come to 2 kbit/s, a
+  small share of the file at rates of some hundreds of kbit/s and more, and
+  the audio's frames add their own. MPEG-TS spends at least 4 bytes of every
+  188-byte packet on its header, over 2.1%, and typically more with its tables
+  and padding.
+- The encoder: a two-pass encode (ffmpeg -pass 1, then -pass 2) aims at the
+  average and typically lands close to it, but no encoder promises a bound;
+  a one-pass average-rate encode can miss by more, and a quality-based one
+  (-crf) does not aim at a size at all. Audio encoders that vary their rate
+  (VBR) may spend more or less than the rate taken off.
+So below a hard limit, leave a margin: a few per cent is usual, more for
+MPEG-TS or one-pass encodes; check the finished file's size.
+)";
+
+// A JSON string: quotes, backslashes and control characters escaped, and
+// bytes that are not UTF-8 replaced by U+FFFD, so that any box text makes a
+// valid document.
+std::string jsonString(std::string_view text) {
+  std::string out = "\"";
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if (byte == '"' || byte == '\\') {
+        out += '\\';
+        out += static_cast<char>(byte);
+      } else if (byte < 0x20 || byte == 0x7f) {
+        constexpr char hex[] = "0123456789abcdef";
+        out += "\\u00";
+        out += hex[byte >> 4];
+        out += hex[byte & 0xf];
+      } else {
+        out += static_cast<char>(byte);
+      }
+      ++i;
+      continue;
+    }
+    // The length of a well-formed sequence led by this byte, 0 for none.
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xbf;
+    if (byte >= 0xc2 && byte <= 0xdf) {
+      length = 2;
+    } else if (byte >= 0xe0 && byte <= 0xef) {
+      length = 3;
+      low = byte == 0xe0 ? 0xa0 : 0x80;
+      high = byte == 0xed ? 0x9f : 0xbf;
+    } else if (byte >= 0xf0 && byte <= 0xf4) {
+      length = 4;
+      low = byte == 0xf0 ? 0x90 : 0x80;
+      high = byte == 0xf4 ? 0x8f : 0xbf;
+    }
+    bool whole = length != 0 && i + length <= text.size();
+    for (std::size_t k = 1; whole && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      whole = k == 1 ? next >= low && next <= high : next >= 0x80 && next <= 0xbf;
+    }
+    if (whole) {
+      out.append(text.substr(i, length));
+      i += length;
+    } else {
+      out += "\\ufffd";
+      ++i;
+    }
+  }
+  return out + "\"";
+}
+
+std::string jsonNumber(double value) {
+  return std::isfinite(value) ? exactText(value) : "null";
+}
+
+std::string jsonInput(const Input& input) {
+  return "{\"text\":" + jsonString(input.text) + ",\"value\":" + jsonNumber(input.value) +
+         ",\"source\":" + jsonString(sourceName(input.source)) + "}";
+}
+
+std::string jsonList(const std::vector<std::string>& texts) {
+  std::string list = "[";
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    list += i == 0 ? "" : ",";
+    list += jsonString(texts[i]);
+  }
+  return list + "]";
+}
+
+} // namespace
+
+std::string exactText(double value) {
+  if (std::isnan(value)) {
+    return "NaN";
+  }
+  if (std::isinf(value)) {
+    return value > 0 ? "infinity" : "-infinity";
+  }
+  std::array<char, 64> buffer{};
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+  return std::string(buffer.data(), end);
+}
+
+Text plainText(const Outcome& outcome) {
+  return {result(outcome), diagnostics(outcome)};
+}
+
+Text explained(const Outcome& outcome) {
+  Text text = plainText(outcome);
+  if (outcome.status() == 2) {
+    return text;
+  }
+  text.out += '\n';
+  text.out += working(outcome);
+  if (outcome.status() != 1) {
+    text.out += "\n" + std::string(fitNote);
+  }
+  return text;
+}
+
+Text json(const Outcome& outcome) {
+  const int status = outcome.status();
+  if (status == 2) {
+    return {{}, diagnostics(outcome)};
+  }
+  const bool video = outcome.mode == Mode::Video;
+  std::string out = "{\"mode\":" + jsonString(video ? "video" : "audio");
+  out += ",\"inputs\":{\"length\":" + jsonInput(outcome.length) + ",\"size\":" + jsonInput(outcome.size);
+  if (video) {
+    out += ",\"audio\":" + (outcome.audioTicked ? jsonInput(outcome.audio) : std::string("null"));
+    out += ",\"audioTakenOff\":" + int16Text(outcome.audioTaken);
+  } else {
+    out += ",\"videoSize\":" + jsonInput(outcome.videoSize);
+    out += std::string(",\"standard\":") + (outcome.standard ? "true" : "false");
+  }
+  out += "},\"result\":" + (status == 1 ? std::string("null") : jsonString(outcome.result));
+  if (status != 1) {
+    out += ",\"rate\":" + jsonNumber(stepsOf(outcome).back());
+  }
+  out += ",\"problems\":";
+  out += jsonList(outcome.problems);
+  out += ",\"hint\":" + (outcome.hint.empty() ? std::string("null") : jsonString(outcome.hint));
+  out += ",\"status\":" + std::to_string(status) + "}\n";
+  return {out, diagnostics(outcome)};
+}
+
+} // namespace tovik::cli

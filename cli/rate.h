@@ -1,0 +1,51 @@
+#pragma once
+
+#include "cli/options.h"
+#include "platform/settingsstore.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The window's model worked as a person would: the given texts typed into
+// its boxes, every box of the mode committed with Enter, and the answer read
+// back from its result box and detail line.
+namespace tovik::cli {
+
+enum class Source { Typed, Stored, BuiltIn };
+
+// A box's text once committed, and what the window reads from it.
+struct Input {
+  std::string text;
+  double value = 0;
+  Source source = Source::BuiltIn;
+};
+
+struct Outcome {
+  Mode mode = Mode::Video;
+  Input length;
+  Input size;
+  Input audio;                  // video mode: the audio rate box
+  Input videoSize;              // audio mode
+  bool audioTicked = false;     // video mode: an audio rate is taken off
+  std::int16_t audioTaken = 0;  // the rate taken off, as the window converts it
+  bool standard = false;        // audio mode: snapped to a standard rate
+  std::vector<std::string> cut; // values a box would cut or refuse, one message each
+  std::string result;           // the result box; empty while inputs are invalid
+  std::vector<std::string> problems;
+  std::string hint; // the window's hint for a result not above zero
+
+  // 0 a result above zero, 1 invalid inputs, 2 a value a box would cut,
+  // 3 a result not above zero.
+  int status() const;
+};
+
+// `store` gives the stored defaults (none: the built-in ones); nothing is
+// ever written to it.
+Outcome workOut(const Request& request, SettingsStore* store);
+
+// The problems a detail line lists: each piece stands between one blank
+// before it and one after, so that two blanks part neighbours.
+std::vector<std::string> problemsIn(const std::string& detail);
+
+} // namespace tovik::cli

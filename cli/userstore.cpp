@@ -1,0 +1,16 @@
+#include "cli/userstore.h"
+
+#include "defaults/storeddefaults.h"
+#include "platform/glib/keyfilestore.h"
+
+#include <string>
+
+namespace tovik::cli {
+
+// Named after the stored defaults' application alone (TovikBit/TovikBit.conf),
+// as the window program names it.
+std::unique_ptr<SettingsStore> makeUserStore() {
+  return std::make_unique<KeyFileStore>(std::string(defaults::application));
+}
+
+} // namespace tovik::cli
