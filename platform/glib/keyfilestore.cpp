@@ -101,24 +101,29 @@ SettingsStore::Outcome replaceFile(int folder, const std::string& name, std::str
   if (fd < 0) {
     return {false, std::strerror(errno)};
   }
-  const mode_t mode = before.info.st_mode & 07777;
-  bool done =
-      !before.bytes || (::fchown(fd, before.info.st_uid, before.info.st_gid) == 0 && ::fchmod(fd, mode) == 0);
-  for (std::size_t written = 0; done && written < text.size();) {
-    const ssize_t wrote = TEMP_FAILURE_RETRY(::write(fd, text.data() + written, text.size() - written));
-    done = wrote > 0;
-    written += static_cast<std::size_t>(std::max<ssize_t>(wrote, 0));
-  }
-  done = done && ::fsync(fd) == 0;
-  int error = done ? 0 : errno;
-  if (::close(fd) != 0 && done) {
-    error = errno;
-    done = false;
-  }
-  if (!done || ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
-    error = done ? errno : error;
+  // Whatever fails, the temporary file goes and the old one stays.
+  const auto failed = [folder, &temporary, &fd](const std::string& why) -> SettingsStore::Outcome {
+    const std::string reason = why + std::strerror(errno != 0 ? errno : EIO);
+    if (fd >= 0) {
+      ::close(fd);
+    }
     ::unlinkat(folder, temporary.c_str(), 0);
-    return {false, std::strerror(error != 0 ? error : EIO)};
+    return {false, reason};
+  };
+  if (before.bytes && (::fchown(fd, before.info.st_uid, before.info.st_gid) != 0 ||
+                       ::fchmod(fd, before.info.st_mode & 07777) != 0)) {
+    return failed("its owner, group and mode cannot be kept: ");
+  }
+  for (std::size_t written = 0; written < text.size();) {
+    const ssize_t wrote = TEMP_FAILURE_RETRY(::write(fd, text.data() + written, text.size() - written));
+    if (wrote <= 0) {
+      return failed({});
+    }
+    written += static_cast<std::size_t>(wrote);
+  }
+  if (::fsync(fd) != 0 || ::close(std::exchange(fd, -1)) != 0 ||
+      ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+    return failed({});
   }
   // The new file is in place; this only makes the rename durable.
   ::fsync(folder);
