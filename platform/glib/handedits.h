@@ -16,10 +16,10 @@ namespace tovik::handedits {
 
 // The group's readable keys as a key file GKeyFile always accepts: the group
 // line, then one plain "key=value" line per key, in the file's order. Keys
-// with a locale ("Name[de]") and values GKeyFile would refuse are left out;
-// a backslash that starts none of GKeyFile's escapes stands for itself, as
-// every GLib release reads it then. Making the result plain again changes
-// nothing.
+// with a locale ("Name[de]"), keys that are not UTF-8 and an "Encoding" other
+// than UTF-8 are left out; a backslash that starts none of GKeyFile's escapes
+// stands for itself, as every GLib release reads it then. Making the result
+// plain again changes nothing.
 std::string plainGroup(std::string_view file, std::string_view group);
 
 // The group's keys and their texts, as a start reads them.
@@ -28,8 +28,8 @@ SettingsStore::Section keysOf(std::string_view file, std::string_view group);
 // The file with the keys set to the texts and every other byte as it was:
 // the line that holds a key's value (the last of duplicates) gets the new
 // value in place, before any comment after it; a key not there yet gets a
-// line after the group's last key; a missing group is added at the end.
-// New lines end as the first line does.
+// line after the group's last line that is neither blank nor a comment; a
+// missing group is added at the end. New lines end as the first line does.
 std::string withValues(std::string_view file, std::string_view group, const SettingsStore::Section& values);
 
 } // namespace tovik::handedits
