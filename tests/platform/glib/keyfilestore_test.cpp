@@ -371,7 +371,7 @@ void KeyFileStoreTest::linkSwappedDuringSavesNeverMixesTwoFiles() {
   QVERIFY(swapper > 0);
   KeyFileStore store(folder);
   int saved = 0;
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 100; ++round) {
     store.write(application, section, "Length", std::to_string(100 + round));
     saved += store.commit().stored ? 1 : 0;
   }
