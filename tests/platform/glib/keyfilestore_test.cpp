@@ -122,6 +122,7 @@ private slots:
   void linkSwappedDuringSavesNeverMixesTwoFiles();
   void placeComesFromTheSystem_data();
   void placeComesFromTheSystem();
+  void anotherApplicationNeverMovesTheFile();
   void oldLockFileIsNeverOpened_data();
   void oldLockFileIsNeverOpened();
   void administratorsDefaults();
@@ -419,6 +420,25 @@ void KeyFileStoreTest::placeComesFromTheSystem() {
   QVERIFY(user != nullptr && user->pw_dir[0] == '/');
   place.replace(QStringLiteral("<user>"), QFile::decodeName(user->pw_dir));
   QCOMPARE(qText(KeyFileStore(folder).location()), place + u'/' + fileName);
+}
+
+void KeyFileStoreTest::anotherApplicationNeverMovesTheFile() {
+  // The store keeps one application's file: naming another reads nothing,
+  // refuses to save, and leaves where the file is as it was.
+  env().settings.writeDefaultsFile("[Default]\nLength=90\n");
+  KeyFileStore store(folder);
+  const std::string place = store.location();
+  QVERIFY(store.readSection("Other", section).empty());
+  store.write("Other", section, "Length", "45");
+  QCOMPARE(store.location(), place);
+  QVERIFY(!store.commit().stored);
+  QCOMPARE(QDir(env().settings.folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+           QStringList(qText(folder)));
+  QCOMPARE(lengthIn(store), std::string("90"));
+  // The next commit holds only what was written since.
+  store.write(application, section, "Length", "45");
+  QVERIFY(store.commit().stored);
+  QCOMPARE(lengthIn(store), std::string("45"));
 }
 
 void KeyFileStoreTest::oldLockFileIsNeverOpened_data() {
