@@ -4,6 +4,8 @@
 // a save of the five values.
 #include "platform/glib/keyfilestore.h"
 
+#include "defaults/storeddefaults.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,13 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const std::string application(tovik::defaults::application);
+const std::string section(tovik::defaults::section);
 constexpr auto plain = "[Default]\nAudio=1\nAudioBit=64\nLength=120\nSize=640\nVidSize=550\n";
 
 // A fresh configuration folder for the benchmark, removed after it.
 class Config {
 public:
   Config() : folder_(fs::temp_directory_path() / ("store_bench." + std::to_string(::getpid()))) {
-    fs::create_directories(folder_ / "TovikBit");
+    fs::create_directories(folder_ / application);
     ::setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
     ::setenv("XDG_CONFIG_DIRS", (folder_ / "system").c_str(), 1);
   }
@@ -32,7 +36,7 @@ public:
   Config& operator=(const Config&) = delete;
 
   bool write(const std::string& content) const {
-    std::ofstream file(folder_ / "TovikBit/TovikBit.conf", std::ios::binary | std::ios::trunc);
+    std::ofstream file(folder_ / application / (application + ".conf"), std::ios::binary | std::ios::trunc);
     return static_cast<bool>(file.write(content.data(), static_cast<std::streamsize>(content.size())));
   }
 
@@ -42,7 +46,8 @@ private:
 
 // What stands in the file: 0 a plain saved set, 1 no file, 2 a group name
 // as long as the cap allows, 3 the cap filled with short key lines after a
-// long group name, 4 the cap filled with lines GKeyFile would refuse.
+// long group name, 4 the cap filled with lines GKeyFile would refuse, 5 the
+// cap filled with key lines in the store's own group, each with a comment.
 std::string content(std::int64_t kind) {
   const std::size_t cap = tovik::KeyFileStore::maxFileSize;
   std::string text;
@@ -65,6 +70,12 @@ std::string content(std::int64_t kind) {
       text += "; x\n[a[\nx\n";
     }
     return text;
+  case 5:
+    text = "[Default]\n";
+    while (text.size() + 16 < cap) {
+      text += " k" + std::to_string(text.size() % 997) + " = \\q1 ; c\n";
+    }
+    return text;
   default:
     return {};
   }
@@ -76,12 +87,12 @@ void startRead(benchmark::State& state) {
     state.SkipWithError("the settings file could not be written");
     return;
   }
-  tovik::KeyFileStore store("TovikBit");
+  tovik::KeyFileStore store(application);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(store.readSection("TovikBit", "Default"));
+    benchmark::DoNotOptimize(store.readSection(application, section));
   }
 }
-BENCHMARK(startRead)->ArgName("file")->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(startRead)->ArgName("file")->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 void save(benchmark::State& state) {
   const Config config;
@@ -89,12 +100,12 @@ void save(benchmark::State& state) {
     state.SkipWithError("the settings file could not be written");
     return;
   }
-  tovik::KeyFileStore store("TovikBit");
+  tovik::KeyFileStore store(application);
   int round = 0;
   for (auto _ : state) {
     const std::string length = std::to_string(90 + (++round % 2));
     for (const char* key : {"Length", "Size", "Audio", "AudioBit", "VidSize"}) {
-      store.write("TovikBit", "Default", key, length);
+      store.write(application, section, key, length);
     }
     if (!store.commit().stored) {
       state.SkipWithError("the save failed");

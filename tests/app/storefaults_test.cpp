@@ -4,6 +4,7 @@
 // made, a link to something that is not a file). Real files in a temporary
 // folder; real message boxes answered through their buttons.
 #include "app/calculator.h"
+#include "defaults/storeddefaults.h"
 #include "platform/glib/keyfilestore.h"
 
 #include "driving.h"
@@ -41,6 +42,10 @@ using namespace tovik::testing;
 namespace {
 
 const QByteArray earlier = "[Default]\nLength=90\nSize=700\n";
+
+// The file's name, and its place under a configuration folder.
+const QString baseName = QString::fromUtf8(tovik::defaults::application) + QStringLiteral(".conf");
+const QString fileName = QString::fromUtf8(tovik::defaults::application) + u'/' + baseName;
 
 // Bytes with NULs in them, all of them.
 template <std::size_t N> QByteArray bytes(const char (&text)[N]) {
@@ -186,6 +191,8 @@ void StoreFaultsTest::hostileFileStartsSoundly_data() {
       << file("# mine\r\n[Other]\r\nstray\r\n[Default]\r\nLength = 90 ; minutes\r\nLength=80\r\n",
               QStringLiteral("80"));
   QTest::newRow("quote-left-open") << file("[Default]\nLength=\"90\nSize=1\n");
+  QTest::newRow("comment-after-group-name")
+      << file("[Default]   ; my values\nLength=90\n", QStringLiteral("90"));
   // A group name and key lines that made the earlier reader take seconds and
   // gigabytes: the whole 98 KB beyond what is read, then as much as is read.
   const QByteArray longGroup = "[" + QByteArray(50000, 'g') + "]\n";
@@ -337,7 +344,7 @@ void StoreFaultsTest::failedSaveLosesNothing() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     env().settings.pointAt(blocker + QStringLiteral("/sub"));
-    path = blocker + QStringLiteral("/sub/TovikBit/TovikBit.conf");
+    path = blocker + QStringLiteral("/sub/") + fileName;
     lengthOnDisk = QStringLiteral("120");
   } else if (fault == SaveFault::ImmutableFile) {
     env().settings.writeDefaultsFile(earlier);
@@ -420,7 +427,7 @@ void StoreFaultsTest::restoreAfterFailedSaveShowsTheDiskAndWritesNothing() {
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.close();
   env().settings.pointAt(blocker);
-  const QString path = blocker + QStringLiteral("/TovikBit/TovikBit.conf");
+  const QString path = blocker + u'/' + fileName;
   Calculator calculator;
   saveFails(calculator, path, QStringLiteral("120"));
   if (QTest::currentTestFailed()) {
@@ -441,7 +448,7 @@ void StoreFaultsTest::restoreAfterFailedSaveShowsTheDiskAndWritesNothing() {
   QCOMPARE(stateOf(path), before);
   QCOMPARE(QFileInfo(path).lastModified(), modified);
   QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-           QStringList(QStringLiteral("TovikBit.conf")));
+           QStringList(baseName));
 }
 
 void StoreFaultsTest::startsDuringSavesShowOneWholeSet() {
@@ -453,11 +460,11 @@ void StoreFaultsTest::startsDuringSavesShowOneWholeSet() {
   constexpr std::array<const char*, 5> keys = {"Length", "Size", "Audio", "AudioBit", "VidSize"};
   const auto save = [&keys](tovik::KeyFileStore& store, const Set& set) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      store.write("TovikBit", "Default", keys[i], set[i].toStdString());
+      store.write(tovik::defaults::application, tovik::defaults::section, keys[i], set[i].toStdString());
     }
     return store.commit().stored;
   };
-  tovik::KeyFileStore store("TovikBit");
+  tovik::KeyFileStore store{std::string(tovik::defaults::application)};
   QVERIFY(save(store, first));
   const pid_t writer = fork();
   if (writer == 0) {

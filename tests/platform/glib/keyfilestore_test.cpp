@@ -1,8 +1,10 @@
 // The settings store on real files in a temporary folder: hand-edited files,
-// what a save keeps, links, an old lock file, the administrator's defaults,
+// what a save keeps (every byte but the values, the owner, group and mode),
+// links, where the file is, an old lock file, the administrator's defaults,
 // copies saving at once.
 #include "platform/glib/keyfilestore.h"
 
+#include "defaults/storeddefaults.h"
 #include "platform/qt/qtext.h"
 #include "qttesting.h"
 #include "testmain.h"
@@ -12,14 +14,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <memory>
+#include <optional>
 #include <string>
 
 using tovik::KeyFileStore;
@@ -29,9 +35,12 @@ using tovik::testing::QtTest;
 
 namespace {
 
-const std::string folder = "TovikBit";
-constexpr std::string_view application = "TovikBit";
-constexpr std::string_view section = "Default";
+const std::string folder(tovik::defaults::application);
+constexpr std::string_view application = tovik::defaults::application;
+constexpr std::string_view section = tovik::defaults::section;
+// The file's name, and its place under a configuration folder.
+const QString baseName = qText(folder) + QStringLiteral(".conf");
+const QString fileName = qText(folder) + u'/' + baseName;
 constexpr std::array<std::string_view, 5> keys = {"Length", "Size", "Audio", "AudioBit", "VidSize"};
 
 QByteArray contentOf(const QString& path) {
@@ -56,6 +65,41 @@ mode_t modeOf(const QString& path) {
   return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
+// Owner, group and mode of a file, as one text for comparing.
+QString ownershipOf(const QString& path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+    return QStringLiteral("<absent>");
+  }
+  return QStringLiteral("%1:%2 %3")
+      .arg(info.st_uid)
+      .arg(info.st_gid)
+      .arg(info.st_mode & 07777, 4, 8, QChar(u'0'));
+}
+
+// Sets an environment variable for as long as it lives, or unsets it.
+class ScopedVariable {
+public:
+  ScopedVariable(const char* name, std::optional<QByteArray> value)
+      : name_(name), saved_(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt) {
+    set(value);
+  }
+  ~ScopedVariable() { set(saved_); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+  void set(const std::optional<QByteArray>& value) {
+    if (value) {
+      qputenv(name_, *value);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+  const char* name_;
+  std::optional<QByteArray> saved_;
+};
+
 } // namespace
 
 class KeyFileStoreTest : public QtTest {
@@ -70,7 +114,15 @@ private slots:
   void handEditedFileRead();
   void readingNeverWrites();
   void saveKeepsWhatAPersonAdded();
+  void saveKeepsEveryByteOutsideTheValues_data();
+  void saveKeepsEveryByteOutsideTheValues();
+  void saveKeepsOwnerGroupAndMode_data();
+  void saveKeepsOwnerGroupAndMode();
   void saveThroughLinkWritesItsFile();
+  void linkSwappedDuringSavesNeverMixesTwoFiles();
+  void placeComesFromTheSystem_data();
+  void placeComesFromTheSystem();
+  void anotherApplicationNeverMovesTheFile();
   void oldLockFileIsNeverOpened_data();
   void oldLockFileIsNeverOpened();
   void administratorsDefaults();
@@ -80,8 +132,7 @@ private slots:
 void KeyFileStoreTest::initTestCase() {
   KeyFileStore store(folder);
   QVERIFY(store.readSection(application, section).empty());
-  QCOMPARE(qText(store.location()),
-           qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/TovikBit/TovikBit.conf"));
+  QCOMPARE(qText(store.location()), qEnvironmentVariable("XDG_CONFIG_HOME") + u'/' + fileName);
 }
 
 void KeyFileStoreTest::handEditedFileRead_data() {
@@ -163,15 +214,15 @@ void KeyFileStoreTest::readingNeverWrites() {
   const QDateTime modified = QFileInfo(env().settings.defaultsFile()).lastModified();
   QCOMPARE(lengthIn(store), std::string("80"));
   QCOMPARE(QFileInfo(env().settings.defaultsFile()).lastModified(), modified);
-  QCOMPARE(QDir(env().settings.folder() + QStringLiteral("/TovikBit"))
-               .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-           QStringList(QStringLiteral("TovikBit.conf")));
+  QCOMPARE(
+      QDir(env().settings.folder() + u'/' + qText(folder)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+      QStringList(baseName));
 }
 
 void KeyFileStoreTest::saveKeepsWhatAPersonAdded() {
   // Comments of both kinds, other groups and keys, a stray line and a
-  // comment after a value: all kept (the lines GKeyFile cannot read as
-  // comments), with the byte-order mark, the CRLF line ends and the mode.
+  // comment after a value: all kept as they stand, with the byte-order mark,
+  // the CRLF line ends and the mode; the value changes in its place.
   env().settings.writeDefaultsFile("\xEF\xBB\xBF# my settings\r\n[Other]\r\nstray\r\nx=1\r\n\r\n[Default]\r\n"
                                    "; lengths in minutes\r\nLength = 90 ; ninety\r\nMine=keep\r\nSize=1\r\n");
   const QString path = env().settings.defaultsFile();
@@ -184,10 +235,9 @@ void KeyFileStoreTest::saveKeepsWhatAPersonAdded() {
   const SettingsStore::Outcome outcome = store.commit();
   ::umask(umaskWas);
   QVERIFY2(outcome.stored, outcome.reason.c_str());
-  // GKeyFile puts a blank line before each group, once.
   QCOMPARE(contentOf(path),
-           QByteArray("\xEF\xBB\xBF# my settings\r\n\r\n[Other]\r\n#stray\r\nx=1\r\n\r\n[Default]\r\n"
-                      "#; lengths in minutes\r\n#; ninety\r\nLength=45\r\nMine=keep\r\nSize=\\s700\\s\r\n"
+           QByteArray("\xEF\xBB\xBF# my settings\r\n[Other]\r\nstray\r\nx=1\r\n\r\n[Default]\r\n"
+                      "; lengths in minutes\r\nLength=45 ; ninety\r\nMine=keep\r\nSize=\\s700\\s\r\n"
                       "VidSize=500\r\n"));
   QCOMPARE(modeOf(path), mode_t(0664));
   const SettingsStore::Section stored = store.readSection(application, section);
@@ -196,16 +246,97 @@ void KeyFileStoreTest::saveKeepsWhatAPersonAdded() {
   // Pending writes are gone after a commit, and the folder holds one file.
   QVERIFY(store.commit().stored);
   QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-           QStringList(QStringLiteral("TovikBit.conf")));
+           QStringList(baseName));
+}
+
+void KeyFileStoreTest::saveKeepsEveryByteOutsideTheValues_data() {
+  QTest::addColumn<QByteArray>("before");
+  QTest::addColumn<QByteArray>("after");
+  QTest::newRow("semicolons-in-other-groups")
+      << QByteArray(
+             "[Media]\nfiles=a.mkv;b.mkv;c.mkv;\nurl=http://h/?a=1;b=2\noptions=keyint=250;bframes=3\n\n"
+             "[Default]\nLength=90\nSize=700\n")
+      << QByteArray(
+             "[Media]\nfiles=a.mkv;b.mkv;c.mkv;\nurl=http://h/?a=1;b=2\noptions=keyint=250;bframes=3\n\n"
+             "[Default]\nLength=45\nSize=700\nAudio=0\n");
+  QTest::newRow("names-gkeyfile-accepts")
+      << QByteArray(
+             "[R\xC3\xA9glages]\nGr\xC3\xB6\xC3\x9F"
+             "e=3\n[Backup (old)]\nName=x\nName[de]=y\nlast:dir=/tmp\n[Default]\nLength=90\nSize=700\n")
+      << QByteArray("[R\xC3\xA9glages]\nGr\xC3\xB6\xC3\x9F"
+                    "e=3\n[Backup (old)]\nName=x\nName[de]=y\nlast:dir=/tmp\n[Default]\nLength=45\nSize=700\n"
+                    "Audio=0\n");
+  QTest::newRow("comment-after-group-name")
+      << QByteArray("[Default]   ; my values\nLength=90\nSize=700\n")
+      << QByteArray("[Default]   ; my values\nLength=45\nSize=700\nAudio=0\n");
+  QTest::newRow("indentation-blanks-and-blank-lines")
+      << QByteArray(
+             "  # mine\n\n\n[Other]\n   ; indented\n  key  =  value  \n\n\n[Default]\n\n  Length = 90\n"
+             "Size=700\n\n\n# about Last\n[Last]\n")
+      << QByteArray("  # mine\n\n\n[Other]\n   ; indented\n  key  =  value  \n\n\n[Default]\n\n  Length=45\n"
+                    "Size=700\nAudio=0\n\n\n# about Last\n[Last]\n");
+}
+
+void KeyFileStoreTest::saveKeepsEveryByteOutsideTheValues() {
+  // Other programs' habits in other groups (lists and addresses with ";",
+  // names GKeyFile accepts, translations, indented comments, blanks around
+  // "=", blank lines) and a comment after the group's name: a save changes
+  // the values written and nothing else.
+  QFETCH(QByteArray, before);
+  QFETCH(QByteArray, after);
+  env().settings.writeDefaultsFile(before);
+  KeyFileStore store(folder);
+  QCOMPARE(lengthIn(store), std::string("90"));
+  store.write(application, section, "Length", "45");
+  store.write(application, section, "Audio", "0");
+  const SettingsStore::Outcome outcome = store.commit();
+  QVERIFY2(outcome.stored, outcome.reason.c_str());
+  QCOMPARE(contentOf(env().settings.defaultsFile()), after);
+  QCOMPARE(lengthIn(store), std::string("45"));
+}
+
+void KeyFileStoreTest::saveKeepsOwnerGroupAndMode_data() {
+  QTest::addColumn<bool>("setGroupIdFolder");
+  QTest::newRow("another-user") << false;
+  QTest::newRow("set-group-id-folder") << true;
+}
+
+void KeyFileStoreTest::saveKeepsOwnerGroupAndMode() {
+  // A save as root with the user's folders (sudo -E) leaves the user's file
+  // theirs; in a set-group-ID folder the file keeps its own group rather than
+  // taking the folder's.
+  QFETCH(bool, setGroupIdFolder);
+  if (::geteuid() != 0) {
+    QSKIP("giving a file to another user needs root; run the tests as root (CI does)");
+  }
+  const QString path = env().settings.defaultsFile();
+  env().settings.writeDefaultsFile("[Default]\nLength=90\n");
+  const QByteArray name = QFile::encodeName(path);
+  QCOMPARE(::chown(name.constData(), 4242, 4343), 0);
+  QCOMPARE(::chmod(name.constData(), setGroupIdFolder ? 0640 : 0600), 0);
+  if (setGroupIdFolder) {
+    const QByteArray folderName = QFile::encodeName(QFileInfo(path).path());
+    QCOMPARE(::chown(folderName.constData(), 0, 4444), 0);
+    QCOMPARE(::chmod(folderName.constData(), 02775), 0);
+  }
+  const QString expected =
+      setGroupIdFolder ? QStringLiteral("4242:4343 0640") : QStringLiteral("4242:4343 0600");
+  QCOMPARE(ownershipOf(path), expected);
+  KeyFileStore store(folder);
+  store.write(application, section, "Length", "45");
+  const SettingsStore::Outcome outcome = store.commit();
+  QVERIFY2(outcome.stored, outcome.reason.c_str());
+  QCOMPARE(contentOf(path), QByteArray("[Default]\nLength=45\n"));
+  QCOMPARE(ownershipOf(path), expected);
 }
 
 void KeyFileStoreTest::saveThroughLinkWritesItsFile() {
   // As dotfile managers keep it: the folder's file is a link into another.
-  const QString kept = env().settings.folder() + QStringLiteral("/dotfiles/TovikBit.conf");
+  const QString kept = env().settings.folder() + QStringLiteral("/dotfiles/") + baseName;
   writeFile(kept, "[Default]\nLength=90\n");
   QCOMPARE(::chmod(QFile::encodeName(kept).constData(), 0600), 0);
-  QVERIFY(QDir().mkpath(env().settings.folder() + QStringLiteral("/TovikBit")));
-  QVERIFY(QFile::link(QStringLiteral("../dotfiles/TovikBit.conf"), env().settings.defaultsFile()));
+  QVERIFY(QDir().mkpath(env().settings.folder() + u'/' + qText(folder)));
+  QVERIFY(QFile::link(QStringLiteral("../dotfiles/") + baseName, env().settings.defaultsFile()));
 
   KeyFileStore store(folder);
   QCOMPARE(lengthIn(store), std::string("90"));
@@ -214,6 +345,100 @@ void KeyFileStoreTest::saveThroughLinkWritesItsFile() {
   QVERIFY(QFileInfo(env().settings.defaultsFile()).isSymLink());
   QCOMPARE(contentOf(kept), QByteArray("[Default]\nLength=45\n"));
   QCOMPARE(modeOf(kept), mode_t(0600));
+}
+
+void KeyFileStoreTest::linkSwappedDuringSavesNeverMixesTwoFiles() {
+  // Another process points the link at one file, then at the other, over and
+  // over, while saves go through it: each save reads and replaces one and the
+  // same file (or fails), so each file keeps its own group.
+  const QString one = env().settings.folder() + QStringLiteral("/one.conf");
+  const QString two = env().settings.folder() + QStringLiteral("/two.conf");
+  writeFile(one, "[One]\nmine=1\n\n[Default]\nLength=1\n");
+  writeFile(two, "[Two]\nmine=2\n\n[Default]\nLength=2\n");
+  QVERIFY(QDir().mkpath(QFileInfo(env().settings.defaultsFile()).path()));
+  QVERIFY(QFile::link(one, env().settings.defaultsFile()));
+  const QByteArray link = QFile::encodeName(env().settings.defaultsFile());
+  const QByteArray spare = link + ".next";
+  const std::array<QByteArray, 2> targets = {QFile::encodeName(one), QFile::encodeName(two)};
+  const pid_t swapper = fork();
+  if (swapper == 0) {
+    for (std::size_t round = 0;; ++round) {
+      ::unlink(spare.constData());
+      if (::symlink(targets[round % 2].constData(), spare.constData()) == 0) {
+        ::rename(spare.constData(), link.constData());
+      }
+    }
+  }
+  QVERIFY(swapper > 0);
+  KeyFileStore store(folder);
+  int saved = 0;
+  for (int round = 0; round < 100; ++round) {
+    store.write(application, section, "Length", std::to_string(100 + round));
+    saved += store.commit().stored ? 1 : 0;
+  }
+  ::kill(swapper, SIGKILL);
+  ::waitpid(swapper, nullptr, 0);
+  QVERIFY(saved > 0);
+  const QRegularExpression whole(
+      QStringLiteral("^\\[(One|Two)\\]\\nmine=[12]\\n\\n\\[Default\\]\\nLength=[0-9]+\\n$"));
+  const QByteArray first = contentOf(one);
+  const QByteArray second = contentOf(two);
+  QVERIFY2(first.startsWith("[One]\nmine=1\n") && whole.match(QString::fromUtf8(first)).hasMatch(), first);
+  QVERIFY2(second.startsWith("[Two]\nmine=2\n") && whole.match(QString::fromUtf8(second)).hasMatch(), second);
+}
+
+void KeyFileStoreTest::placeComesFromTheSystem_data() {
+  QTest::addColumn<QString>("home");   // "<unset>" for none
+  QTest::addColumn<QString>("config"); // XDG_CONFIG_HOME, "<unset>" for none
+  QTest::addColumn<QString>("place");  // the file's folder; "<user>" is the user database's home folder
+  const QString unset = QStringLiteral("<unset>");
+  const QString user = QStringLiteral("<user>/.config");
+  QTest::newRow("home-relative") << QStringLiteral("rel-home") << unset << user;
+  QTest::newRow("home-empty") << QString() << unset << user;
+  QTest::newRow("home-unset") << unset << unset << user;
+  QTest::newRow("home-absolute") << QStringLiteral("/some/home") << unset
+                                 << QStringLiteral("/some/home/.config");
+  QTest::newRow("config-relative") << QStringLiteral("/some/home") << QStringLiteral("rel-config")
+                                   << QStringLiteral("/some/home/.config");
+  QTest::newRow("config-empty") << QStringLiteral("rel-home") << QString() << user;
+  QTest::newRow("config-absolute") << QStringLiteral("rel-home") << QStringLiteral("/some/config")
+                                   << QStringLiteral("/some/config");
+}
+
+void KeyFileStoreTest::placeComesFromTheSystem() {
+  // An empty or relative folder would put the file wherever the program was
+  // started, or at the root: the user database tells the home folder then.
+  QFETCH(QString, home);
+  QFETCH(QString, config);
+  QFETCH(QString, place);
+  const auto value = [](const QString& text) {
+    return text == QStringLiteral("<unset>") ? std::nullopt : std::optional(QFile::encodeName(text));
+  };
+  const ScopedVariable homeVariable("HOME", value(home));
+  const ScopedVariable configVariable("XDG_CONFIG_HOME", value(config));
+  const passwd* const user = ::getpwuid(::getuid());
+  QVERIFY(user != nullptr && user->pw_dir[0] == '/');
+  place.replace(QStringLiteral("<user>"), QFile::decodeName(user->pw_dir));
+  QCOMPARE(qText(KeyFileStore(folder).location()), place + u'/' + fileName);
+}
+
+void KeyFileStoreTest::anotherApplicationNeverMovesTheFile() {
+  // The store keeps one application's file: naming another reads nothing,
+  // refuses to save, and leaves where the file is as it was.
+  env().settings.writeDefaultsFile("[Default]\nLength=90\n");
+  KeyFileStore store(folder);
+  const std::string place = store.location();
+  QVERIFY(store.readSection("Other", section).empty());
+  store.write("Other", section, "Length", "45");
+  QCOMPARE(store.location(), place);
+  QVERIFY(!store.commit().stored);
+  QCOMPARE(QDir(env().settings.folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+           QStringList(qText(folder)));
+  QCOMPARE(lengthIn(store), std::string("90"));
+  // The next commit holds only what was written since.
+  store.write(application, section, "Length", "45");
+  QVERIFY(store.commit().stored);
+  QCOMPARE(lengthIn(store), std::string("45"));
 }
 
 void KeyFileStoreTest::oldLockFileIsNeverOpened_data() {
@@ -257,13 +482,13 @@ void KeyFileStoreTest::administratorsDefaults() {
   // gives the values while the user has none.
   const QString first = env().settings.systemFolder() + QStringLiteral("/first");
   const QString second = env().settings.systemFolder() + QStringLiteral("/second");
-  writeFile(QStringLiteral("relative/TovikBit/TovikBit.conf"), "[Default]\nLength=10\n");
-  writeFile(second + QStringLiteral("/TovikBit/TovikBit.conf"), "[Default]\nLength=75\nSize=700\n");
-  const QByteArray secondBefore = contentOf(second + QStringLiteral("/TovikBit/TovikBit.conf"));
+  writeFile(QStringLiteral("relative/") + fileName, "[Default]\nLength=10\n");
+  writeFile(second + u'/' + fileName, "[Default]\nLength=75\nSize=700\n");
+  const QByteArray secondBefore = contentOf(second + u'/' + fileName);
   qputenv("XDG_CONFIG_DIRS", QFile::encodeName(QStringLiteral("relative:") + first + u':' + second));
   KeyFileStore store(folder);
   QCOMPARE(lengthIn(store), std::string("75"));
-  writeFile(first + QStringLiteral("/TovikBit/TovikBit.conf"), "[Default]\nLength=80\n");
+  writeFile(first + u'/' + fileName, "[Default]\nLength=80\n");
   QCOMPARE(lengthIn(store), std::string("80"));
   QVERIFY(QDir(QStringLiteral("relative")).removeRecursively());
 
@@ -271,7 +496,7 @@ void KeyFileStoreTest::administratorsDefaults() {
   store.write(application, section, "Size", "640");
   QVERIFY(store.commit().stored);
   QCOMPARE(contentOf(env().settings.defaultsFile()), QByteArray("[Default]\nSize=640\n"));
-  QCOMPARE(contentOf(second + QStringLiteral("/TovikBit/TovikBit.conf")), secondBefore);
+  QCOMPARE(contentOf(second + u'/' + fileName), secondBefore);
   // From then on the user's file alone counts, with what it lacks built in.
   QCOMPARE(lengthIn(store), std::string("<none>"));
 }

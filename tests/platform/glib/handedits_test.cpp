@@ -1,0 +1,124 @@
+// The settings file's own group as a person edits it by hand: what a start
+// reads from it, and what a save changes (its values) and keeps (every other
+// byte), on the bytes alone.
+#include "platform/glib/handedits.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tovik::handedits {
+namespace {
+
+constexpr std::string_view group = "Default";
+
+std::string lengthIn(std::string_view file) {
+  const SettingsStore::Section keys = keysOf(file, group);
+  return keys.contains("Length") ? keys.at("Length") : "<none>";
+}
+
+TEST(HandEdits, ReadsTheGroupAsAPersonMeansIt) {
+  struct Row {
+    std::string file;
+    std::string length; // "<none>" for no value
+  };
+  const Row rows[] = {
+      {"[Default]\nLength=90\n", "90"},
+      {"[Default]   ; my values\nLength=90\n", "90"},
+      {"[Default] # not a comment here\nLength=90\n", "<none>"},
+      {"[Default]x\nLength=90\n", "<none>"},
+      {"[Default\nLength=90\n", "<none>"},
+      {"\xEF\xBB\xBF[ Default ]\r\n  Length =  90  ; minutes\r\n", "90"},
+      {"; mine\n[Default]\n; Length=1\n# Length=2\nLength=90\n", "90"},
+      // Lines GKeyFile would refuse the whole file for are passed over alone.
+      {"stray\n[Default]\nstray\nLe]ngth=1\nLength[de]=2\n=3\nEncoding=latin1\nLength=90\n", "90"},
+      {"[Default]\nLength=1\n[Other]\nLength=2\n[Default]\nSize=7\n", "1"},
+      {"[Default]\nLength=1\nLength=90\n", "90"},
+      {"[Default]\nLength=90\n[Bad\nLength=1\n", "90"},
+      // A backslash that starts no escape stands for itself on every release.
+      {"[Default]\nLength=@Variant(\\0\\x7f\\t)\n", "@Variant(\\0\\x7f\t)"},
+      {"[Default]\nLength=90\\\n", "90\\"},
+      {"[Default]\nLength=\\s90\\\\\\s\n", " 90\\ "},
+      {"[Default]\nLength=9\xff\n", "<none>"},
+      {"[Default]\rLength=90\r", "<none>"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(lengthIn(row.file), row.length) << row.file;
+  }
+}
+
+TEST(HandEdits, KeysOtherThanTheFiveAreReadToo) {
+  const SettingsStore::Section keys = keysOf("[Default]\nGr\xC3\xB6\xC3\x9F"
+                                             "e=3\nlast:dir=/tmp\nName[de]=x\n",
+                                             group);
+  EXPECT_EQ(keys, (SettingsStore::Section{{"Gr\xC3\xB6\xC3\x9F"
+                                           "e",
+                                           "3"},
+                                          {"last:dir", "/tmp"}}));
+}
+
+TEST(HandEdits, PlainGroupIsAcceptedAndSettled) {
+  const std::string files[] = {"[Default]\nLength=@Variant(\\0)\nx\\y=\\q\\\nEncoding=latin1\n",
+                               "\xEF\xBB\xBF[ Default ] ; c\r\nk = v ; c\r\n\x0b[x]\nk=1\n"};
+  for (const std::string& file : files) {
+    const std::string plain = plainGroup(file, group);
+    g_autoptr(GKeyFile) keys = g_key_file_new();
+    EXPECT_TRUE(g_key_file_load_from_data(keys, plain.data(), plain.size(), G_KEY_FILE_NONE, nullptr))
+        << plain;
+    EXPECT_EQ(plainGroup(plain, group), plain);
+  }
+}
+
+TEST(HandEdits, SaveChangesTheValuesAndKeepsEveryOtherByte) {
+  struct Row {
+    std::string name;
+    std::string file;
+    std::string saved;
+  };
+  const SettingsStore::Section values = {{"Length", "45"}, {"Size", " 7 "}};
+  const Row rows[] = {
+      {"values of other groups with semicolons",
+       "[Media]\nfiles=a.mkv;b.mkv;c.mkv;\nurl=http://h/?a=1;b=2\noptions=keyint=250;bframes=3\n\n"
+       "[Default]\nLength=90\nSize=1\n",
+       "[Media]\nfiles=a.mkv;b.mkv;c.mkv;\nurl=http://h/?a=1;b=2\noptions=keyint=250;bframes=3\n\n"
+       "[Default]\nLength=45\nSize=\\s7\\s\n"},
+      {"groups and keys GKeyFile accepts",
+       "[R\xC3\xA9glages]\nGr\xC3\xB6\xC3\x9F"
+       "e=3\n[Backup (old)]\nName=x\nName[de]=y\nlast:dir=/tmp\n"
+       "[Default]\nLength=90\nSize=1\n",
+       "[R\xC3\xA9glages]\nGr\xC3\xB6\xC3\x9F"
+       "e=3\n[Backup (old)]\nName=x\nName[de]=y\nlast:dir=/tmp\n"
+       "[Default]\nLength=45\nSize=\\s7\\s\n"},
+      {"comment after the group name", "[Default]   ; my values\nLength=90\n",
+       "[Default]   ; my values\nLength=45\nSize=\\s7\\s\n"},
+      {"indentation, blanks and blank lines",
+       "  # indented\n\n\n[Other]\n   ; indented\n  key  =  value  \n\n\n[Default]\n  Length = 90 ; "
+       "minutes\n\n"
+       "# about Last\n[Last]\n",
+       "  # indented\n\n\n[Other]\n   ; indented\n  key  =  value  \n\n\n[Default]\n  Length=45 ; minutes\n"
+       "Size=\\s7\\s\n\n# about Last\n[Last]\n"},
+      {"lines GKeyFile refuses, kept as they stand",
+       "stray\n[Default]\nstray\n=\nLength[de]=1\nLength=\nSize=1;old\n",
+       "stray\n[Default]\nstray\n=\nLength[de]=1\nLength=45\nSize=\\s7\\s;old\n"},
+      {"last of duplicates, over two groups",
+       "[Default]\nLength=1\nSize=1\n[Other]\nLength=2\n[ Default ]\nLength=3\n",
+       "[Default]\nLength=1\nSize=\\s7\\s\n[Other]\nLength=2\n[ Default ]\nLength=45\n"},
+      {"byte-order mark and CRLF", "\xEF\xBB\xBF[Default]\r\nLength=90\r\n",
+       "\xEF\xBB\xBF[Default]\r\nLength=45\r\nSize=\\s7\\s\r\n"},
+      {"no line end at the end", "[Default]\nLength=90", "[Default]\nLength=45\nSize=\\s7\\s\n"},
+      {"no group yet", "# mine\n[Other]\nx=1",
+       "# mine\n[Other]\nx=1\n\n[Default]\nLength=45\nSize=\\s7\\s\n"},
+      {"a broken group name is another group", "[Default]x\nLength=90\n",
+       "[Default]x\nLength=90\n\n[Default]\nLength=45\nSize=\\s7\\s\n"},
+      {"empty file", "", "[Default]\nLength=45\nSize=\\s7\\s\n"},
+  };
+  for (const Row& row : rows) {
+    const std::string saved = withValues(row.file, group, values);
+    EXPECT_EQ(saved, row.saved) << row.name;
+    EXPECT_EQ(keysOf(saved, group).at("Size"), " 7 ") << row.name;
+  }
+}
+
+} // namespace
+} // namespace tovik::handedits
