@@ -2,6 +2,8 @@
 
 #include "platform/qt/qtext.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <utility>
@@ -22,6 +24,19 @@ QMessageBox::Icon qtIcon(MessageBoxes::Icon icon) {
   return QMessageBox::NoIcon;
 }
 
+// What the icon tells a person who sees it: the kind of the box.
+QString kindOf(MessageBoxes::Icon icon) {
+  switch (icon) {
+  case MessageBoxes::Icon::Question:
+    return QCoreApplication::translate("MessageBoxes", "Question");
+  case MessageBoxes::Icon::Information:
+    return QCoreApplication::translate("MessageBoxes", "Information");
+  case MessageBoxes::Icon::Exclamation:
+    return QCoreApplication::translate("MessageBoxes", "Warning");
+  }
+  return {};
+}
+
 } // namespace
 
 QtMessageBoxes::QtMessageBoxes(QWidget* owner, QString title) : owner_(owner), title_(std::move(title)) {}
@@ -35,6 +50,12 @@ MessageBoxes::Answer QtMessageBoxes::show(std::string_view text, Buttons buttons
   QMessageBox box(qtIcon(icon), title_, qText(text),
                   yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_);
   box.setTextFormat(Qt::PlainText);
+  // The icon is a picture without a name; named, a screen reader reads it
+  // with the box's text. (As the box's description it would stand in for
+  // the text with Orca 48.)
+  if (auto* const picture = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+    picture->setAccessibleName(kindOf(icon));
+  }
   if (yesNo) {
     box.setDefaultButton(QMessageBox::Yes);
     // Closing the box, or Escape, answers No.
