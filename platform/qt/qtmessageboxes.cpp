@@ -50,11 +50,14 @@ MessageBoxes::Answer QtMessageBoxes::show(std::string_view text, Buttons buttons
   QMessageBox box(qtIcon(icon), title_, qText(text),
                   yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_);
   box.setTextFormat(Qt::PlainText);
-  // The icon is a picture without a name; named, a screen reader reads it
-  // with the box's text. (As the box's description it would stand in for
-  // the text with Orca 48.)
+  // The icon is a picture without a name. Named, object navigation reads
+  // it; a screen reader presenting the box reads the box's own name, which
+  // says the kind after the title (the visible title stays as it is). As the
+  // box's description the kind would stand in for the text with Orca 48.
+  const QString kind = kindOf(icon);
+  box.setAccessibleName(QCoreApplication::translate("MessageBoxes", "%1: %2").arg(title_, kind));
   if (auto* const picture = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
-    picture->setAccessibleName(kindOf(icon));
+    picture->setAccessibleName(kind);
   }
   if (yesNo) {
     box.setDefaultButton(QMessageBox::Yes);
