@@ -1,11 +1,19 @@
 #include "ui/announcer.h"
 
 #include "platform/qt/qtext.h"
+#include "ui/keys.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMetaObject>
-#include <QStringList>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QWidget>
+
+#include <utility>
 
 namespace tovik::ui {
 
@@ -13,46 +21,139 @@ namespace {
 
 // The object a screen reader reads out when it is shown: a notification, as
 // desktop notifications are, which Orca speaks wherever the focus is. It is
-// one transparent pixel that takes no focus and no clicks.
+// one transparent pixel that takes no focus and no clicks, made for one text
+// and kept a while for the screen reader to ask about.
 class Notice : public QWidget {
   Q_OBJECT
 
 public:
-  explicit Notice(QWidget& parent) : QWidget(&parent) {
+  Notice(QWidget& parent, const QString& text) : QWidget(&parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(0, 0, 1, 1);
+    setAccessibleName(text);
+    QTimer::singleShot(life, this, &QObject::deleteLater);
+    show();
   }
 
-  // Shown anew with each text, as a screen reader reads a notification when
-  // it appears.
-  void tell(const QString& text) {
-    hide();
-    setAccessibleName(text);
-    show();
+private:
+  static constexpr int life = 10000; // ms
+};
+
+// The window as a screen reader walks it: its controls, never a notice, so
+// that flat review and object navigation find only what the window shows. A
+// notice still names the window as its parent.
+class WindowInterface : public QAccessibleWidget {
+public:
+  explicit WindowInterface(QWidget* window) : QAccessibleWidget(window) {}
+
+  int childCount() const override { return static_cast<int>(controls().size()); }
+
+  QAccessibleInterface* child(int index) const override {
+    const QList<QAccessibleInterface*> list = controls();
+    return index >= 0 && index < list.size() ? list[index] : nullptr;
+  }
+
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return static_cast<int>(controls().indexOf(child));
+  }
+
+private:
+  QList<QAccessibleInterface*> controls() const {
+    QList<QAccessibleInterface*> list;
+    for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+      QAccessibleInterface* const child = QAccessibleWidget::child(i);
+      if (child != nullptr && qobject_cast<const Notice*>(child->object()) == nullptr) {
+        list << child;
+      }
+    }
+    return list;
   }
 };
 
-QAccessibleInterface* noticeInterface(const QString& className, QObject* object) {
+QAccessibleInterface* announcerInterface(const QString& className, QObject* object) {
   if (className == QLatin1String(Notice::staticMetaObject.className())) {
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+  }
+  if (className == QLatin1String(MainWindow::staticMetaObject.className())) {
+    return new WindowInterface(static_cast<QWidget*>(object));
   }
   return nullptr;
 }
 
+bool isInput(Id id) {
+  return id == Id::txtLength || id == Id::txtSize || id == Id::cboAudio || id == Id::txtVideoSize ||
+         id == Id::chkAudio;
+}
+
 } // namespace
 
-Announcer::Announcer(frmMain& form, QWidget& window)
-    : QObject(&window), model_(form.model()), window_(window),
+Announcer::Announcer(frmMain& form, MainWindow& window)
+    : QObject(&window), form_(form), window_(window),
       modelChanges_(form.subscribe([this](Id id, Property property) { changed(id, property); })),
-      result_(resultPhrase()), detail_(detail()) {}
+      heard_(answer()), startProblem_(!qText(form.model()[Id::lblDetail].text).isEmpty()) {
+  QAccessible::installFactory(announcerInterface);
+  // An interface made for the window before the factory was there (while it
+  // was built, with a screen reader listening) is made again, as the factory
+  // makes it; no screen reader knows it before the window is shown.
+  if (QAccessibleInterface* const made = QAccessible::queryAccessibleInterface(&window_);
+      made != nullptr && dynamic_cast<WindowInterface*>(made) == nullptr) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+  }
+  for (const ControlRow& row : controls) {
+    if ((row.kind == Kind::TextBox && row.enabled) || row.kind == Kind::ComboBox) {
+      window_.widget(row.id)->installEventFilter(this);
+    }
+  }
+  window_.installEventFilter(this);
+  // Restore defaults is pressed before its click loads the values: what
+  // changes in between is what it brought back.
+  auto* const restore = static_cast<QAbstractButton*>(window_.widget(Id::cmdRestore));
+  connect(restore, &QAbstractButton::pressed, this, [this] {
+    restoring_ = true;
+    restoredChange_ = false;
+  });
+  connect(restore, &QAbstractButton::clicked, this, [this] {
+    lead_ = restoredChange_ ? QCoreApplication::translate("MainWindow", "Defaults restored")
+                            : QCoreApplication::translate("MainWindow", "Defaults already in place");
+    restoring_ = false;
+    asked_ = true;
+    schedule();
+  });
+}
+
+bool Announcer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &window_) {
+    // Activating the window focuses its box; a screen reader presents both
+    // before what is announced after them.
+    if (event->type() == QEvent::WindowActivate && std::exchange(startProblem_, false)) {
+      asked_ = true;
+      schedule();
+    }
+  } else if (event->type() == QEvent::KeyPress) {
+    const auto* const key = static_cast<QKeyEvent*>(event);
+    if (classicKey(key->key(), key->modifiers()).code == frmMain::keyEnter) {
+      asked_ = true;
+      schedule();
+    }
+  }
+  return false;
+}
 
 void Announcer::changed(Id id, Property property) {
-  const bool heard = property == Property::Text &&
-                     (id == Id::txtVidRate || id == Id::lblOutput || id == Id::Label8 || id == Id::lblDetail);
-  // One action changes several of them; they are told together once it is
+  if (restoring_ && isInput(id) && (property == Property::Text || property == Property::Value)) {
+    restoredChange_ = true;
+  }
+  if (property == Property::Text &&
+      (id == Id::txtVidRate || id == Id::lblOutput || id == Id::Label8 || id == Id::lblDetail)) {
+    schedule();
+  }
+}
+
+void Announcer::schedule() {
+  // One action changes several controls; they are told together once it is
   // done.
-  if (heard && !pending_) {
+  if (!pending_) {
     pending_ = true;
     QMetaObject::invokeMethod(this, &Announcer::announce, Qt::QueuedConnection);
   }
@@ -60,39 +161,50 @@ void Announcer::changed(Id id, Property property) {
 
 void Announcer::announce() {
   pending_ = false;
-  const QString result = resultPhrase();
-  const QString problem = detail();
-  // A result is news when it changed, and when the problem that stood beside
-  // it is mended: only then is it the result of the inputs shown.
-  const bool mended = problem.isEmpty() && !detail_.isEmpty();
-  QStringList news;
-  if ((result != result_ || mended) && !model_[Id::txtVidRate].text.empty()) {
-    news << result;
-  }
-  if (problem != detail_ && !problem.isEmpty()) {
-    news << problem;
-  }
-  result_ = result;
-  detail_ = problem;
-  if (news.isEmpty()) {
+  QStringList said = answer();
+  const bool asked = std::exchange(asked_, false);
+  const bool news = said != heard_;
+  heard_ = said;
+  if (!asked && !news) {
     return;
   }
-  if (notice_ == nullptr) {
-    QAccessible::installFactory(noticeInterface);
-    notice_ = new Notice(window_);
+  if (!lead_.isEmpty()) {
+    said.prepend(std::exchange(lead_, QString()));
   }
-  static_cast<Notice*>(notice_)->tell(news.join(QStringLiteral(". ")));
+  if (said.isEmpty()) {
+    return;
+  }
+  // Pieces joined so that a screen reader pauses between them.
+  new Notice(window_, said.join(QStringLiteral(". ")));
 }
 
-QString Announcer::resultPhrase() const {
-  return QStringList{qText(model_[Id::lblOutput].text), qText(model_[Id::txtVidRate].text),
-                     qText(model_[Id::Label8].text)}
-      .join(QLatin1Char(' '));
+QStringList Announcer::answer() const {
+  const Window& model = form_.model();
+  // The detail line pads each problem with blanks, which leaves two or more
+  // between problems; a shortfall hint has single blanks only.
+  const QString detail = qText(model[Id::lblDetail].text).trimmed();
+  if (problemsStand()) {
+    static const QRegularExpression between(QStringLiteral("\\s{2,}"));
+    return detail.split(between, Qt::SkipEmptyParts);
+  }
+  QStringList pieces;
+  // The result box is empty when the window opened with no result to show.
+  if (!model[Id::txtVidRate].text.empty()) {
+    pieces << QStringList{qText(model[Id::lblOutput].text), qText(model[Id::txtVidRate].text),
+                          qText(model[Id::Label8].text)}
+                  .join(QLatin1Char(' '));
+  }
+  if (!detail.isEmpty()) {
+    pieces << detail;
+  }
+  return pieces;
 }
 
-QString Announcer::detail() const {
-  // The line is padded with blanks to stand clear of the warning signs.
-  return qText(model_[Id::lblDetail].text).trimmed();
+bool Announcer::problemsStand() const {
+  // The inputs that the mode needs; while one is invalid the result box
+  // keeps a result that is not the inputs'.
+  const bool video = form_.model().selected(Id::optVideo);
+  return !(form_.sizeOk() && form_.lengthOk() && (video ? form_.audioOk() : form_.videoSizeOk()));
 }
 
 } // namespace tovik::ui

@@ -1,40 +1,61 @@
 #pragma once
 
+#include "ui/mainwindow.h"
 #include "window/controls.h"
 #include "window/frmmain.h"
 #include "window/window.h"
 
+#include <QEvent>
 #include <QObject>
 #include <QString>
-#include <QWidget>
+#include <QStringList>
 
-// Tells a screen reader what a person's action changed away from the focus:
-// a new result, with its caption and unit ("Average Video Bit Rate 1392
-// KBits/s"), and a detail line that now says something. A screen reader reads
-// only the focused control's changes by itself, and the focus stays in the
-// input that was committed. Created after the window is loaded, so the state
-// it starts with is never announced.
+// Tells a screen reader what the window answers away from the focus: the
+// result, with its caption and unit ("Average Video Bit Rate 1392 KBits/s"),
+// or the problems that stand, each apart. A screen reader reads only the
+// focused control's changes by itself, and the focus stays in the input that
+// was committed, or moves on with Tab.
+//
+// Enter in an input, and Restore defaults, are always answered; leaving a
+// box, a pick from the list, a check box or a mode switch only when what the
+// window shows changed. A problem in the values the window opens with is told
+// once the window is active and its focused box presented.
 namespace tovik::ui {
 
 class Announcer : public QObject {
 public:
-  // Speaks through a child of `window`, made on the first announcement.
-  Announcer(frmMain& form, QWidget& window);
+  // Speaks through short-lived children of `window`, which a screen reader
+  // finds among the window's children never. Created after the window is
+  // loaded.
+  Announcer(frmMain& form, MainWindow& window);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void changed(Id id, Property property);
+  // Announces once the action under way is done.
+  void schedule();
   void announce();
-  QString resultPhrase() const;
-  QString detail() const;
+  // What the window answers now, in the pieces a listener hears apart.
+  QStringList answer() const;
+  bool problemsStand() const;
 
-  const Window& model_;
-  QWidget& window_;
+  const frmMain& form_;
+  MainWindow& window_;
   Subscription modelChanges_;
-  // What was last heard of each, so that only a change is told.
-  QString result_;
-  QString detail_;
+  // The answer last heard (or shown at start), so that a change is told.
+  QStringList heard_;
   bool pending_ = false;
-  QWidget* notice_ = nullptr;
+  // Set by Enter and Restore defaults: answered even when nothing changed.
+  bool asked_ = false;
+  // Said before the answer (what Restore defaults did).
+  QString lead_;
+  // The window opened with a problem, not yet told.
+  bool startProblem_ = false;
+  // Restore defaults was pressed, and changed an input since.
+  bool restoring_ = false;
+  bool restoredChange_ = false;
 };
 
 } // namespace tovik::ui

@@ -229,9 +229,6 @@ protected:
     mirroring_ = false;
   }
 
-  // After an edit the model took as it stands.
-  virtual void taken() {}
-
   QLineEdit* edit_;
 
 private:
@@ -246,7 +243,6 @@ private:
     const Edit edit = user().type(id_, text.toStdString());
     forwarding_ = false;
     if (edit == Edit::Taken) {
-      taken();
       return;
     }
     showText();
@@ -270,8 +266,8 @@ protected:
 
 // The audio rate: an editable text with a list of entries. Keys and the
 // wheel step a closed list from the model's text, never from the combo box's
-// own current entry, which is the last one picked or named, not a value typed
-// since.
+// own current entry, which is the last one picked or opened on, not a value
+// typed or stepped to since.
 class ListBinder : public TextBinder {
 public:
   ListBinder(View view, Id id)
@@ -294,6 +290,9 @@ public:
 
   bool filter(QEvent& event) override {
     const bool open = combo()->view()->isVisible();
+    if (!open && opensList(event)) {
+      selectNamedEntry();
+    }
     if (event.type() == QEvent::Wheel && !open) {
       if (const int turn = static_cast<QWheelEvent&>(event).angleDelta().y(); turn != 0) {
         user().step(id_, turn > 0 ? Arrow::Up : Arrow::Down);
@@ -311,24 +310,29 @@ public:
     return false;
   }
 
-protected:
-  void showText() override {
-    selectNamedEntry();
-    TextBinder::showText();
+private:
+  // The keys and clicks with which the combo box opens its list.
+  static bool opensList(const QEvent& event) {
+    if (event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick) {
+      return true;
+    }
+    if (event.type() != QEvent::KeyPress) {
+      return false;
+    }
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    return key.key() == Qt::Key_F4 || key.modifiers().testFlag(Qt::AltModifier);
   }
 
-  void taken() override { selectNamedEntry(); }
-
-private:
-  // The list opens on the entry that the text names. Selecting it writes the
-  // same text again, which would move the cursor to its end.
+  // The list opens on the entry that the text names, selected as it opens:
+  // a screen reader hears a new entry of the combo box as a new name of the
+  // focused box, which it presents again after the new text (Orca 48), so a
+  // step or a typed rate changes only the text. The cursor stays.
   void selectNamedEntry() {
     const QString text = qText(model().text);
     if (const int entry = combo()->findText(text); entry >= 0 && entry != combo()->currentIndex()) {
       const int cursor = edit_->cursorPosition();
       mirroring_ = true;
       combo()->setCurrentIndex(entry);
-      edit_->setText(text);
       edit_->setCursorPosition(cursor);
       mirroring_ = false;
     }

@@ -2,6 +2,8 @@
 
 #include "platform/qt/qtext.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <utility>
@@ -22,6 +24,19 @@ QMessageBox::Icon qtIcon(MessageBoxes::Icon icon) {
   return QMessageBox::NoIcon;
 }
 
+// What the icon tells a person who sees it: the kind of the box.
+QString kindOf(MessageBoxes::Icon icon) {
+  switch (icon) {
+  case MessageBoxes::Icon::Question:
+    return QCoreApplication::translate("MessageBoxes", "Question");
+  case MessageBoxes::Icon::Information:
+    return QCoreApplication::translate("MessageBoxes", "Information");
+  case MessageBoxes::Icon::Exclamation:
+    return QCoreApplication::translate("MessageBoxes", "Warning");
+  }
+  return {};
+}
+
 } // namespace
 
 QtMessageBoxes::QtMessageBoxes(QWidget* owner, QString title) : owner_(owner), title_(std::move(title)) {}
@@ -35,6 +50,15 @@ MessageBoxes::Answer QtMessageBoxes::show(std::string_view text, Buttons buttons
   QMessageBox box(qtIcon(icon), title_, qText(text),
                   yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_);
   box.setTextFormat(Qt::PlainText);
+  // The icon is a picture without a name. Named, object navigation reads
+  // it; a screen reader presenting the box reads the box's own name, which
+  // says the kind after the title (the visible title stays as it is). As the
+  // box's description the kind would stand in for the text with Orca 48.
+  const QString kind = kindOf(icon);
+  box.setAccessibleName(QCoreApplication::translate("MessageBoxes", "%1: %2").arg(title_, kind));
+  if (auto* const picture = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+    picture->setAccessibleName(kind);
+  }
   if (yesNo) {
     box.setDefaultButton(QMessageBox::Yes);
     // Closing the box, or Escape, answers No.

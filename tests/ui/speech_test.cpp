@@ -7,9 +7,12 @@
 #include "qttesting.h"
 #include "testmain.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -142,6 +145,11 @@ private slots:
   void editsGoThroughTheBox();
   void changesAreAnnounced_data();
   void changesAreAnnounced();
+  void leavingIsAnsweredOnChange();
+  void storedProblemIsToldOnce();
+  void announcementsLeaveNothing();
+  void listStepIsOneChange();
+  void messageBoxesTellTheirKind();
   void nothingIsAnnouncedAtStart();
 
 private:
@@ -281,24 +289,172 @@ void SpeechTest::changesAreAnnounced_data() {
       {"txtLength=0", "txtLength=120"},
       "txtLength",
       {"Invalid length of video", "Average Video Bit Rate 664 KBits/s"}};
-  // Nothing changed, nothing told.
-  QTest::newRow("same-value") << Announced{{"txtLength=120"}, "txtLength", {}};
+  // Enter is answered, also when nothing changed.
+  QTest::newRow("same-value") << Announced{
+      {"txtLength=120"}, "txtLength", {"Average Video Bit Rate 664 KBits/s"}};
   QTest::newRow("same-problem") << Announced{
-      {"txtLength=0", "txtLength=0"}, "txtLength", {"Invalid length of video"}};
+      {"txtLength=0", "txtLength=0"}, "txtLength", {"Invalid length of video", "Invalid length of video"}};
+  QTest::newRow("problem-stands-typed") << Announced{
+      {"txtLength=0", "txtLength=abc"}, "txtLength", {"Invalid length of video", "Invalid length of video"}};
+  // Leaving the length box for the size box tells nothing new; Enter there
+  // tells the problem that stands.
+  QTest::newRow("problem-stands-elsewhere") << Announced{
+      {"txtLength=0", "txtSize=800"}, "txtSize", {"Invalid length of video", "Invalid length of video"}};
+  // Each problem apart, as the detail line lists them.
+  QTest::newRow("two-problems") << Announced{
+      {"txtLength=0", "txtSize=0"},
+      "txtSize",
+      {"Invalid length of video", "Invalid final video size. Invalid length of video"}};
+  QTest::newRow("three-problems") << Announced{
+      {"txtLength=0", "txtSize=0", "cboAudio=0"},
+      "cboAudio",
+      {"Invalid length of video", "Invalid final video size. Invalid length of video",
+       "Invalid final video size. Invalid length of video. Invalid audio bit rate"}};
+  // Restore defaults says what it did, and answers as Enter does.
+  QTest::newRow("restored") << Announced{
+      {"txtLength=60", "cmdRestore"},
+      "cmdRestore",
+      {"Average Video Bit Rate 1392 KBits/s", "Defaults restored. Average Video Bit Rate 664 KBits/s"}};
+  QTest::newRow("already-restored") << Announced{
+      {"cmdRestore"}, "cmdRestore", {"Defaults already in place. Average Video Bit Rate 664 KBits/s"}};
+  QTest::newRow("restored-over-problem")
+      << Announced{{"txtLength=0", "cmdRestore"},
+                   "cmdRestore",
+                   {"Invalid length of video", "Defaults restored. Average Video Bit Rate 664 KBits/s"}};
 }
 
-// Told once each action is done, with the focus left where it was.
+// Told once each action is done, with the focus where the last one left it.
 void SpeechTest::changesAreAnnounced() {
   QFETCH(Announced, row);
   Calculator calculator;
   QVERIFY(showAndWait(calculator.window()));
-  QWidget* const focus = control(calculator.window(), row.focus);
   for (const QString& step : row.steps) {
     perform(calculator.window(), {step});
     QCoreApplication::processEvents();
-    QCOMPARE(QApplication::focusWidget(), focus);
   }
+  QCOMPARE(QApplication::focusWidget(), control(calculator.window(), row.focus));
   QCOMPARE(notifications_.said(), row.said);
+}
+
+// Typing is never answered; leaving a box only when what the window shows
+// changed; Enter always.
+void SpeechTest::leavingIsAnsweredOnChange() {
+  Calculator calculator;
+  QVERIFY(showAndWait(calculator.window()));
+  QWidget* const length = control(calculator.window(), QStringLiteral("txtLength"));
+  typeInto(length, QStringLiteral("0"));
+  QCoreApplication::processEvents();
+  QCOMPARE(notifications_.said(), QStringList());
+  QTest::keyClick(length, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  QCOMPARE(notifications_.said(), QStringList{"Invalid length of video"});
+  typeInto(length, QStringLiteral("00"));
+  QTest::keyClick(length, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  QCOMPARE(notifications_.said(), QStringList{"Invalid length of video"});
+  // The keypad's Enter commits as Enter does, and is answered.
+  click(length);
+  QTest::keyClick(length, Qt::Key_Enter, Qt::KeypadModifier);
+  QCoreApplication::processEvents();
+  QCOMPARE(notifications_.said(), (QStringList{"Invalid length of video", "Invalid length of video"}));
+}
+
+// A problem in the stored values is told once, when the window is first
+// active (and its focused box presented), never while it is being shown.
+void SpeechTest::storedProblemIsToldOnce() {
+  env().settings.writeDefaultsFile("[Default]\nLength=0\n");
+  Calculator calculator;
+  QCoreApplication::processEvents();
+  QCOMPARE(notifications_.said(), QStringList());
+  QVERIFY(showAndWait(calculator.window()));
+  QCoreApplication::processEvents();
+  QCOMPARE(notifications_.said(), QStringList{"Invalid length of video"});
+
+  QWidget other;
+  QVERIFY(showAndWait(other));
+  calculator.window().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&calculator.window()));
+  QCoreApplication::processEvents();
+  QCOMPARE(notifications_.said(), QStringList{"Invalid length of video"});
+}
+
+// A screen reader finds an announcement only when it is made: never among
+// the window's objects, never with the focus.
+void SpeechTest::announcementsLeaveNothing() {
+  Calculator calculator;
+  QVERIFY(showAndWait(calculator.window()));
+  perform(calculator.window(), {QStringLiteral("txtLength=60")});
+  QCoreApplication::processEvents();
+  QCOMPARE(notifications_.said().size(), 1);
+  QCOMPARE(QApplication::focusWidget(), control(calculator.window(), QStringLiteral("txtLength")));
+
+  QList<QAccessibleInterface*> objects{QAccessible::queryAccessibleInterface(&calculator.window())};
+  while (!objects.isEmpty()) {
+    QAccessibleInterface* const object = objects.takeLast();
+    QVERIFY(object != nullptr);
+    QVERIFY2(object->role() != QAccessible::Notification, qPrintable(object->text(QAccessible::Name)));
+    for (int i = 0; i < object->childCount(); ++i) {
+      objects << object->child(i);
+    }
+  }
+}
+
+// An arrow step in the audio rate's list changes its text once, and the
+// combo box's own entry not at all: a new entry is a new name of the focused
+// box, which a screen reader says again after the new text. The list still
+// opens on the rate stepped to.
+void SpeechTest::listStepIsOneChange() {
+  Calculator calculator;
+  QVERIFY(showAndWait(calculator.window()));
+  auto* const combo = control<QComboBox>(calculator.window(), QStringLiteral("cboAudio"));
+  click(combo->lineEdit());
+  const int entry = combo->currentIndex();
+  const QSignalSpy written(combo->lineEdit(), &QLineEdit::textChanged);
+  QTest::keyClick(combo, Qt::Key_Down);
+  QCoreApplication::processEvents();
+  QCOMPARE(combo->lineEdit()->text(), QStringLiteral("96"));
+  QCOMPARE(written.size(), 1);
+  QCOMPARE(combo->currentIndex(), entry);
+  QCOMPARE(notifications_.said(), QStringList{"Average Video Bit Rate 632 KBits/s"});
+
+  QTest::keyClick(combo, Qt::Key_F4);
+  QVERIFY(combo->view()->isVisible());
+  QCOMPARE(combo->view()->currentIndex().data().toString(), QStringLiteral("96"));
+  QTest::keyClick(combo->view(), Qt::Key_Escape);
+  QCOMPARE(combo->lineEdit()->text(), QStringLiteral("96"));
+}
+
+// A message box tells a screen reader its kind, which its icon shows, with
+// its text as it stands.
+void SpeechTest::messageBoxesTellTheirKind() {
+  struct Box {
+    QString text;
+    QString kind;
+    QMessageBox::StandardButton answer;
+  };
+  const Box question{"Save the current values as default?", "Question", QMessageBox::Yes};
+  const Box information{"Current values saved as default", "Information", QMessageBox::Ok};
+  const Box warning{"Can't save to defaults with invalid values", "Warning", QMessageBox::Ok};
+  QStringList told;
+  for (const Box& box : {question, information, warning}) {
+    env().guard.expect([box, &told](QWidget& dialog) {
+      const auto* const shown = qobject_cast<QMessageBox*>(&dialog);
+      auto* const icon = dialog.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+      if (shown != nullptr && icon != nullptr && shown->text() == box.text) {
+        told << QAccessible::queryAccessibleInterface(icon)->text(QAccessible::Name);
+      }
+      // The box's name says it too, its visible title not.
+      const QString name = QAccessible::queryAccessibleInterface(&dialog)->text(QAccessible::Name);
+      QVERIFY2(name.contains(dialog.windowTitle()) && name.contains(box.kind), qPrintable(name));
+      QVERIFY2(!dialog.windowTitle().contains(box.kind), qPrintable(dialog.windowTitle()));
+      press(dialog, box.answer);
+    });
+  }
+  Calculator calculator;
+  QVERIFY(showAndWait(calculator.window()));
+  perform(calculator.window(),
+          {QStringLiteral("cmdDefault"), QStringLiteral("txtLength=0"), QStringLiteral("cmdDefault")});
+  QCOMPARE(told, (QStringList{question.kind, information.kind, warning.kind}));
 }
 
 void SpeechTest::nothingIsAnnouncedAtStart() {

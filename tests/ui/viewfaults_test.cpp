@@ -9,6 +9,7 @@
 #include "viewtesting.h"
 #include "window/frmmain.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +86,12 @@ void ViewFaultsTest::listStepsFromTheShownText() {
   auto* const combo = r->get<QComboBox>(Id::cboAudio);
   typeInto(combo, QStringLiteral("256"));
   QTest::keyClick(combo, Qt::Key_Return);
+  // The list opens on the entry the text names, and leaves it the combo
+  // box's own entry when it closes.
+  QTest::keyClick(combo, Qt::Key_F4);
+  QVERIFY(combo->view()->isVisible());
+  QCOMPARE(combo->view()->currentIndex().row(), 8);
+  QTest::keyClick(combo->view(), Qt::Key_Escape);
   QCOMPARE(combo->currentIndex(), 8);
   typeInto(combo, typed);
   if (enter) {
