@@ -170,6 +170,9 @@ run_in_root() {
   done
   # Debian 13's builds never mix with the host's in the checkout's build/.
   env+=("BUILD_DIR=${BUILD_DIR:-build/debian13}")
+  # Everything in the root runs as its root user, and git refuses a checkout
+  # that another user owns unless told it is safe.
+  env+=(GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=safe.directory "GIT_CONFIG_VALUE_0=$checkout")
   # The first process of the new PID namespace sets up the mounts and waits
   # for the command; when it ends, the kernel ends whatever the command left
   # running (a D-Bus daemon, a display server), and the namespace's mounts go
