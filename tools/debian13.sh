@@ -13,7 +13,8 @@
 # its git folder when that lies outside it) only inside a private mount
 # namespace and a PID namespace of its own: when CMD ends, every process it
 # left ends too, and nothing stays mounted. remove, and make before it
-# replaces a root, refuse while anything is mounted at or below ROOT.
+# replaces a root, refuse while anything is mounted at or below ROOT, and
+# remove only an empty folder or one that holds a Debian system.
 # Only CI, WERROR, CMAKE_ARGS, RANDOM_STEPS and BUILD_DIR (build/debian13 when
 # not set, apart from the host's builds) pass into the root from the
 # environment. Needs root, or sudo.
@@ -68,8 +69,14 @@ nothing_mounted_below() {
   fi
 }
 
+# Removes the root. Only an empty folder or a Debian root goes, never a
+# folder given by mistake.
 remove_root() {
   [ -e "$root" ] || return 0
+  if [ -n "$(ls -A "$root")" ] && ! { [ -d "$root/var/lib/dpkg" ] && [ -f "$root/etc/debian_version" ]; }; then
+    echo "$me: refusing to remove $root: it holds no Debian system" >&2
+    return 1
+  fi
   nothing_mounted_below
   rm -rf --one-file-system "$root"
 }
