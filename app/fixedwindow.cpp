@@ -6,7 +6,7 @@
 namespace tovik::app {
 
 void tolerateConfiguredSizes(QWidget& window) {
-  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+  if (qtClampsConfiguredSizes && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
     window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   }
 }

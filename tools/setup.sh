@@ -8,19 +8,33 @@
 #   test     what ./test.sh needs: the test and benchmark libraries, the
 #            displays the window tests run on, the package and metadata
 #            checkers (hardening-check from devscripts), and the screen
-#            reader, buses and key presser (xdotool) of the screen-reader test
-#   ci       what .ci/run needs on top of test: clang for the fuzz targets
+#            reader, buses and key presser (xdotool) of the screen-reader test,
+#            git for the reproducibility test, the SVG loader of the icon
+#            check and debhelper for the package-build test
+#   ci       what .ci/run needs on top of test: clang for the fuzz targets,
+#            mmdebstrap for the Debian 13 root (tools/debian13.sh)
 #   package  what making the .deb needs on top of build (dpkg-shlibdeps, file)
 #   images   what tools/make-images.sh needs to draw the pictures
 #   shots    what tools/screenshots.sh needs on top of build and run
 # Any other word is taken as the name of one more Debian package.
 set -euo pipefail
 
+# Names for Debian 12 and Debian 13 alike, and the few that differ: Debian 13
+# ships the Liberation 2 fonts as fonts-liberation (fonts-liberation2 is a
+# dummy there, and Debian 12's fonts-liberation is still version 1), and its
+# clang, 19, has its runtime (the fuzzer and sanitizers) in a package of that
+# number. A later release is taken as Debian 13.
+# shellcheck source=/dev/null
+case $(. /etc/os-release && echo "${VERSION_ID:-}") in
+12) font=fonts-liberation2 clang_runtime=libclang-rt-14-dev ;;
+*) font=fonts-liberation clang_runtime=libclang-rt-19-dev ;;
+esac
+
 declare -A groups=(
-  [run]="qt6-qpa-plugins qt6-wayland fonts-liberation2 xdg-utils"
-  [build]="cmake ninja-build g++ pkg-config qt6-base-dev libglib2.0-dev"
-  [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston xdotool xz-utils desktop-file-utils appstream appstream-compose dpkg-dev file lintian devscripts orca at-spi2-core dbus-x11"
-  [ci]="clang libclang-rt-14-dev"
+  [run]="qt6-qpa-plugins qt6-wayland $font xdg-utils"
+  [build]="cmake ninja-build g++ pkgconf qt6-base-dev libglib2.0-dev"
+  [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston xdotool xz-utils desktop-file-utils appstream appstream-compose dpkg-dev file lintian devscripts orca at-spi2-core dbus-x11 git librsvg2-common debhelper"
+  [ci]="clang $clang_runtime mmdebstrap"
   [package]="dpkg-dev file"
   [images]="imagemagick librsvg2-bin"
   [shots]="xvfb xauth"

@@ -2,6 +2,7 @@
 
 #include "platform/qt/qtext.h"
 #include "ui/accessibility.h"
+#include "ui/checkstate.h"
 #include "ui/keys.h"
 #include "ui/legibility.h"
 #include "ui/look.h"
@@ -395,7 +396,7 @@ protected:
 class CheckBinder : public ValueBinder {
 public:
   CheckBinder(View view, Id id) : ValueBinder(view, id) {
-    QObject::connect(box(), &QCheckBox::stateChanged, window(), [this] {
+    QObject::connect(box(), checkStateChanged, window(), [this] {
       if (!mirroring_) {
         forwardClick();
       }

@@ -1,15 +1,17 @@
 // The whole program on a real display server, X11 or Wayland: the window
 // opens at its fixed size and names itself the way its desktop entry expects,
-// so that docks and task bars tie the two together. On X11 its least and
-// greatest sizes are equal, which window managers read as "cannot be resized
-// or maximised". A Wayland compositor may maximise or fullscreen any window,
-// so there the window takes any size it is given and keeps its controls where
-// they are.
+// so that docks and task bars tie the two together. Its least and greatest
+// sizes are equal, which window managers and compositors read as "cannot be
+// resized or maximised" (on Wayland with a Qt that clamps configured sizes,
+// only the least size is declared). A Wayland compositor may maximise or
+// fullscreen any window, so there the window takes any size it is given and
+// keeps its controls where they are.
 // Run by onscreen.sh, which starts the display server and keeps the settings
 // in a temporary folder.
 
 #include "app/application.h"
 #include "app/calculator.h"
+#include "app/fixedwindow.h"
 #include "ui/look.h"
 #include "window/controls.h"
 
@@ -61,6 +63,13 @@ bool onWayland() {
   return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// Handles events until `holds` is true, for five seconds at most, and says
+// whether it came true: Qt's QTRY_ macros, which would do the same, narrow
+// their timeout in the caller's code on Qt 6.8, which -Wconversion reports.
+template <typename Condition> bool eventually(Condition holds) {
+  return QTest::qWaitFor(holds, 5000);
+}
+
 // Where every control of the window stands, in the window's coordinates.
 std::vector<QRect> controlPlaces(const QWidget& window) {
   std::vector<QRect> places;
@@ -89,10 +98,10 @@ private slots:
     QWidget& window = calculator_->window();
     QCOMPARE(window.size(), expected);
     QCOMPARE(window.minimumSize(), expected);
-    if (onWayland()) {
-      // Qt would clamp a configured maximised size to a declared greatest
-      // size, and the compositor ends the connection of a window that then
-      // commits another size than it configured.
+    if (onWayland() && tovik::app::qtClampsConfiguredSizes) {
+      // This Qt would clamp a configured maximised size to a declared
+      // greatest size, and the compositor ends the connection of a window
+      // that then commits another size than it configured.
       QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     } else {
       QCOMPARE(window.maximumSize(), expected);
@@ -147,11 +156,12 @@ private slots:
     QWindow* const handle = window.windowHandle();
 
     handle->setWindowState(state);
-    QTRY_VERIFY(handle->windowStates().testFlag(state));
-    QTRY_VERIFY(window.width() > fixed.width() && window.height() > fixed.height());
+    QVERIFY(eventually([&] { return handle->windowStates().testFlag(state); }));
+    QVERIFY(eventually([&] { return window.width() > fixed.width() && window.height() > fixed.height(); }));
     QVERIFY(controlPlaces(window) == places);
     handle->showNormal();
-    QTRY_COMPARE(window.size(), fixed);
+    static_cast<void>(eventually([&] { return window.size() == fixed; }));
+    QCOMPARE(window.size(), fixed);
     QVERIFY(controlPlaces(window) == places);
   }
 
@@ -165,7 +175,7 @@ private slots:
     QWidget& window = calculator_->window();
     const QSize fixed = window.size();
     const std::vector<QRect> places = controlPlaces(window);
-    QTRY_VERIFY(window.isActiveWindow());
+    QVERIFY(eventually([&] { return window.isActiveWindow(); }));
     const auto typeKeys = [&keysDisplay] {
       QProcess xdotool;
       QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -177,8 +187,8 @@ private slots:
     };
 
     QVERIFY(typeKeys());
-    QTRY_VERIFY(window.windowHandle()->windowStates().testFlag(Qt::WindowMaximized));
-    QTRY_VERIFY(window.width() > fixed.width() && window.height() > fixed.height());
+    QVERIFY(eventually([&] { return window.windowHandle()->windowStates().testFlag(Qt::WindowMaximized); }));
+    QVERIFY(eventually([&] { return window.width() > fixed.width() && window.height() > fixed.height(); }));
     QVERIFY(controlPlaces(window) == places);
     // weston toggles by the state the window last committed, which can lag
     // what Qt reports by a frame; keys that came too early maximise again.
@@ -190,7 +200,8 @@ private slots:
       static_cast<void>(QTest::qWaitFor(restored, 3000));
     }
     QVERIFY(restored());
-    QTRY_COMPARE(window.size(), fixed);
+    static_cast<void>(eventually([&] { return window.size() == fixed; }));
+    QCOMPARE(window.size(), fixed);
     QVERIFY(controlPlaces(window) == places);
   }
 

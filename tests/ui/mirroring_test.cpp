@@ -3,6 +3,7 @@
 // hand-edited store that no widget may show as nonsense.
 #include "driving.h"
 #include "testmain.h"
+#include "ui/checkstate.h"
 #include "viewtesting.h"
 
 #include <QCheckBox>
@@ -95,7 +96,7 @@ void MirroringTest::greyedAudioTicksOnClick() {
 
   // A person toggles between unticked and ticked; grey is never next, not
   // even for a moment.
-  const QSignalSpy states(box, &QCheckBox::stateChanged);
+  const QSignalSpy states(box, tovik::ui::checkStateChanged);
   for (const Qt::CheckState next : {Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked}) {
     click(box);
     QCOMPARE(box->checkState(), next);

@@ -65,8 +65,12 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "screenshots: the window was not shown\n");
     return 1;
   }
-  // With no window manager to do it.
-  QApplication::setActiveWindow(&window);
+  // With no window manager to do it: the window takes the input focus itself.
+  window.activateWindow();
+  if (!QTest::qWaitForWindowActive(&window)) {
+    std::fprintf(stderr, "screenshots: the window did not become active\n");
+    return 1;
+  }
   bool ok = save(window, folder.filePath(QStringLiteral("video-mode.png")));
 
   using tovik::testing::perform;
