@@ -9,8 +9,8 @@
 #
 # make takes the archive from this machine's own apt sources (their Debian
 # release's name changed to trixie) and replaces what ROOT held. run mounts
-# proc, sys, dev, a tmpfs on /tmp and this checkout (at the same path, with
-# its git folder when that lies outside it) only inside a private mount
+# proc, sys, dev and this checkout (at the same path, with its git folder when
+# that lies outside it) only inside a private mount
 # namespace and a PID namespace of its own: when CMD ends, every process it
 # left ends too, and nothing stays mounted. remove, and make before it
 # replaces a root, refuse while anything is mounted at or below ROOT, and
@@ -194,7 +194,8 @@ run_in_root() {
     mount -t proc proc "$root/proc"
     mount --rbind /sys "$root/sys"
     mount --rbind /dev "$root/dev"
-    mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+    # /tmp stays the root'"'"'s own, on disk: the tests make files immutable
+    # there (chattr +i), which a tmpfs may not support.
     dirs=("$checkout")
     [ -z "$gitdir" ] || dirs+=("$gitdir")
     for dir in "${dirs[@]}"; do
