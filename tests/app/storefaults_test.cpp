@@ -329,12 +329,14 @@ void StoreFaultsTest::failedSaveLosesNothing() {
   QString lengthOnDisk = QStringLiteral("90");
   if (fault == SaveFault::FullDisk) {
     if (geteuid() != 0) {
-      QSKIP("mounting a small tmpfs needs root; run the tests as root (CI does) for the full-disk case");
+      TOVIKBIT_SKIP_OUTSIDE_CI(
+          "mounting a small tmpfs needs root; run the tests as root (CI does) for the full-disk case");
     }
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     disk_.emplace(QFileInfo(path).path());
     if (!disk_->mounted()) {
-      QSKIP(qPrintable(QStringLiteral("no tmpfs could be mounted here: ") + disk_->error()));
+      TOVIKBIT_SKIP_OUTSIDE_CI(
+          qPrintable(QStringLiteral("no tmpfs could be mounted here: ") + disk_->error()));
     }
     env().settings.writeDefaultsFile(earlier);
     disk_->fill();
@@ -351,7 +353,7 @@ void StoreFaultsTest::failedSaveLosesNothing() {
     QProcess chattr;
     chattr.start(QStringLiteral("chattr"), {QStringLiteral("+i"), path});
     if (!chattr.waitForFinished() || chattr.exitStatus() != QProcess::NormalExit || chattr.exitCode() != 0) {
-      QSKIP("this file system or user cannot make a file immutable (chattr +i)");
+      TOVIKBIT_SKIP_OUTSIDE_CI("this file system or user cannot make a file immutable (chattr +i)");
     }
   } else if (fault == SaveFault::OverTheCap || fault == SaveFault::WouldCrossTheCap) {
     // Notes below the values, up to just past the cap or just short of it.

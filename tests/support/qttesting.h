@@ -3,6 +3,7 @@
 #include "fakes/fakes.h"
 #include "palette.h"
 
+#include <QByteArray>
 #include <QMessageBox>
 #include <QObject>
 #include <QPalette>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <QWidget>
 
@@ -25,6 +27,16 @@
 // answers, settings kept in a temporary folder), the dark palette, and
 // recording fakes of the message boxes and the launcher.
 namespace tovik::testing {
+
+// A test that needs root or a file system feature skips where it lacks them;
+// CI runs as root on a file system that has them, so there the same lack is a
+// failure rather than a silent skip.
+#define TOVIKBIT_SKIP_OUTSIDE_CI(reason)                                                                     \
+  do {                                                                                                       \
+    if (qgetenv("CI") == QByteArrayLiteral("true"))                                                          \
+      QFAIL(reason);                                                                                         \
+    QSKIP(reason);                                                                                           \
+  } while (false)
 
 // Watches for modal dialogs. One the test expects goes to the handler queued
 // for it; any other fails the running test at once and is closed, so that no

@@ -307,7 +307,7 @@ void KeyFileStoreTest::saveKeepsOwnerGroupAndMode() {
   // taking the folder's.
   QFETCH(bool, setGroupIdFolder);
   if (::geteuid() != 0) {
-    QSKIP("giving a file to another user needs root; run the tests as root (CI does)");
+    TOVIKBIT_SKIP_OUTSIDE_CI("giving a file to another user needs root; run the tests as root (CI does)");
   }
   const QString path = env().settings.defaultsFile();
   env().settings.writeDefaultsFile("[Default]\nLength=90\n");
