@@ -32,7 +32,7 @@ endforeach()
 # The checkout's top itself, not a folder inside some other repository.
 execute_process(COMMAND "${tovikbit_git}" rev-parse --show-prefix
   WORKING_DIRECTORY "${source}" RESULT_VARIABLE status OUTPUT_VARIABLE prefix ERROR_VARIABLE error
-  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
 if(NOT status EQUAL 0 OR NOT prefix STREQUAL "")
   fail("${source} is not the top of a git checkout (${error}): the source tarball holds "
     "the files git tracks, so it is made from a checkout only")
