@@ -150,9 +150,9 @@ grep -qw __stack_chk_fail < <(nm -D "$program") || fail "the program has no stac
 objdump -d --no-show-raw-insn "$program" >"$work/disassembly"
 # shellcheck disable=SC2016 # a literal $ of the disassembly
 grep -qE 'orq? +\$0x0,\(%rsp\)' "$work/disassembly" || fail "the program has no stack clash probes"
-# Control-flow protection marks every function's entry with endbr64. Debian 12's
-# C start-up files are not marked, so the linked program as a whole is not
-# flagged IBT, and hardening-check's own line says no there.
+# Control-flow protection marks every function's entry with endbr64. Debian's
+# C start-up files (12 and 13) are not marked, so the linked program as a whole
+# is not flagged IBT, and hardening-check's own line says no.
 grep -q endbr64 "$work/disassembly" || fail "the program has no control-flow protection"
 # Every hardening and reproducibility flag dpkg-buildflags gives (but its own
 # path map, which is of the folder it runs in) is on the program's compile lines.
