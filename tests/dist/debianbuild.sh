@@ -97,7 +97,11 @@ chmod +x "$debian/rules"
 sed "1s/^tovikbit ($version) /tovikbit ($version-1) /" "$build/dist/generated/changelog" >"$debian/changelog"
 grep -q "^tovikbit ($version-1) " "$debian/changelog" || fail "the project's changelog does not start with $version"
 cp "$tree/dist/copyright" "$debian/copyright"
-cp "$tree/dist/lintian-overrides" "$debian/tovikbit.lintian-overrides"
+{
+  cat "$tree/dist/lintian-overrides"
+  echo "# Built to show that the tarball packages, not uploaded: there is no bug to close."
+  echo "tovikbit: initial-upload-closes-no-bugs"
+} >"$debian/tovikbit.lintian-overrides"
 cat "$debian/control"
 
 (cd "$tree" && dpkg-checkbuilddeps) >"$work/builddeps.log" 2>&1 || {
