@@ -15,9 +15,12 @@ target_link_options(tovikbit_build_flags INTERFACE LINKER:-z,relro,-z,now)
 # Release builds (and so the package) get the rest of Debian's hardening, the
 # flags dpkg-buildflags gives with hardening=+all: stack protector, fortified
 # libc calls, stack clash protection, control-flow protection and format
-# checks. Sanitized and fuzzing builds go without: the sanitizers replace the
-# libc calls that fortifying would wrap.
-set(release_configs "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+# checks. So do the None builds of distributions, which bring their own
+# optimisation flags, and whose own hardening may lack some of these (Debian
+# 12's has neither stack clash nor control-flow protection). Sanitized and
+# fuzzing builds go without: the sanitizers replace the libc calls that
+# fortifying would wrap.
+set(release_configs "$<CONFIG:Release,RelWithDebInfo,MinSizeRel,None>")
 if(NOT TOVIKBIT_SANITIZE AND NOT TOVIKBIT_FUZZ)
   target_compile_options(tovikbit_build_flags INTERFACE
     "$<${release_configs}:-fstack-protector-strong;-fstack-clash-protection;-fcf-protection>"

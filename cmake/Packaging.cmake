@@ -32,8 +32,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # window's font is chosen by name: without them the program cannot start on an
 # X11 (qt6-qpa-plugins) or a Wayland-only (qt6-wayland) session when
 # recommended packages are left out. The web page's opener is welcome but not
-# needed to run.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, fonts-liberation2")
+# needed to run. The font is Liberation 2: Debian 13's fonts-liberation (its
+# fonts-liberation2 is only a transitional package), Debian 12's
+# fonts-liberation2 (its fonts-liberation is still Liberation 1).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, fonts-liberation (>= 1:2) | fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Everything a plain install puts in place, and Debian's copyright file,
@@ -42,23 +44,17 @@ set(CPACK_INSTALL_CMAKE_PROJECTS
   "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/"
   "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
 
-# The source package: the source tree as it is in version control, under
-# tovikbit-<version>/, without build folders, packages or version-control files.
+# The source package: the files git tracks, under tovikbit-<version>/. CPack's
+# own archive would take whatever lies in the tree, in the file system's order
+# and with the packer's name, so it is given nothing to take
+# (CPACK_SOURCE_INSTALLED_DIRECTORIES) and cmake/SourceTarball.cmake makes the
+# archive in its place.
 set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME "tovikbit-${PROJECT_VERSION}")
-string(REPLACE "." "\\." source_dir_pattern "${PROJECT_SOURCE_DIR}")
-set(CPACK_SOURCE_IGNORE_FILES
-  "^${source_dir_pattern}/build/"
-  "/\\.git$" "/\\.git/" "/\\.cache/"
-  "\\.deb$" "\\.tar\\.[a-z]+$" "~$" "\\.swp$")
-if(NOT PROJECT_BINARY_DIR MATCHES "^${source_dir_pattern}/build/" AND
-   PROJECT_BINARY_DIR MATCHES "^${source_dir_pattern}/")
-  string(REPLACE "." "\\." binary_dir_pattern "${PROJECT_BINARY_DIR}")
-  list(APPEND CPACK_SOURCE_IGNORE_FILES "^${binary_dir_pattern}/")
-endif()
+set(CPACK_SOURCE_INSTALLED_DIRECTORIES "")
 
 # Read by cpack for both packages: the time for the archives' entries, and the
-# source package's own layout.
+# scripts that finish each package.
 configure_file("${CMAKE_CURRENT_LIST_DIR}/CPackOptions.cmake.in" "${PROJECT_BINARY_DIR}/CPackOptions.cmake" @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/CPackOptions.cmake")
 include(CPack)

@@ -4,7 +4,8 @@
 # Usage: tools/setup.sh GROUP... [PACKAGE...]
 #   run      what the program needs at run time (X11 and Wayland, its font,
 #            opening the web page)
-#   build    what building the program needs
+#   build    what building the program needs (build-essential: what building
+#            any Debian package, such as the tarball's in dist_debianbuild, needs)
 #   test     what ./test.sh needs: the test and benchmark libraries, the
 #            displays the window tests run on, the package and metadata
 #            checkers (hardening-check from devscripts), and the screen
@@ -32,7 +33,7 @@ esac
 
 declare -A groups=(
   [run]="qt6-qpa-plugins qt6-wayland $font xdg-utils"
-  [build]="cmake ninja-build g++ pkgconf qt6-base-dev libglib2.0-dev"
+  [build]="cmake ninja-build g++ build-essential pkgconf qt6-base-dev libglib2.0-dev"
   [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston xdotool xz-utils desktop-file-utils appstream appstream-compose dpkg-dev file lintian devscripts orca at-spi2-core dbus-x11 git librsvg2-common debhelper"
   [ci]="clang $clang_runtime mmdebstrap"
   [package]="dpkg-dev file"

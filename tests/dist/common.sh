@@ -16,10 +16,15 @@ fail() {
 }
 
 # Makes the packages a CPack configuration of the build describes, into a
-# folder; shows cpack's log only when it fails.
+# folder; shows cpack's log only when it fails or when CMake warns in it (a
+# configuration that does not parse cleanly, say).
 make_packages() { # configuration file, folder
   cpack --config "$1" -B "$2" >"$2.log" 2>&1 || {
     cat "$2.log"
     fail "cpack failed"
   }
+  if grep -qE '^CMake (Warning|Error)' "$2.log"; then
+    cat "$2.log"
+    fail "cpack's configuration has the warnings above"
+  fi
 }

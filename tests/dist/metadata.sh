@@ -28,11 +28,17 @@ share=$stage/usr/share
 echo "== appstreamcli validate --pedantic"
 # The product's domain ends in .example, a reserved name that is on no list of
 # top-level domains; the validator notes that as "maybe not reverse DNS".
-# <developer id> came with AppStream 1.0; validators before it (Debian 12 has
-# 0.16) note it as an unknown tag. Every other note, of any level, fails.
+# <developer id> came with AppStream 1.0, and the metainfo has the older
+# <developer_name> beside it for software centres built before (Debian 12 has
+# 0.16): validators before 1.0 note the first as an unknown tag, those since
+# the second as deprecated. Every other note, of any level, fails.
 known=("^I: $id:[0-9]*: cid-maybe-not-rdns $id\$")
 version=$(appstreamcli --version | sed -n 's/.*[^0-9]\([0-9][0-9]*\)\.[0-9][0-9]*\.[0-9][0-9]*.*/\1/p' | head -n 1)
-[ "${version:-1}" -lt 1 ] && known+=("^I: $id:[0-9]*: unknown-tag developer\$")
+if [ "${version:-1}" -lt 1 ]; then
+  known+=("^I: $id:[0-9]*: unknown-tag developer\$")
+else
+  known+=("^I: $id:[0-9]*: developer-name-tag-deprecated\$")
+fi
 appstreamcli validate --pedantic --no-net --no-color --explain "$share/metainfo/$id.metainfo.xml" \
   >"$work/validate.log" 2>&1 || true
 cat "$work/validate.log"
@@ -82,7 +88,10 @@ for scheme in light dark; do
 done
 grep -qE '<developer id="[a-z0-9.-]+">[[:space:]]*<name>[^<]+</name>[[:space:]]*</developer>' < <(tr -d '\n' <"$metainfo") ||
   fail "the metainfo has no <developer id> with a name"
-grep -q '<developer_name>' "$metainfo" && fail "the metainfo still has <developer_name>"
+# Software centres before AppStream 1.0 know only <developer_name>: the same name.
+developer=$(tr -d '\n' <"$metainfo" | sed -n 's|.*<developer id="[^"]*">[[:space:]]*<name>\([^<]*\)</name>.*|\1|p')
+grep -qF "<developer_name>$developer</developer_name>" "$metainfo" ||
+  fail "the metainfo has no <developer_name> naming $developer, which AppStream before 1.0 shows"
 
 echo "== a plain install"
 # Debian's own files come with the Debian package, not with every install.

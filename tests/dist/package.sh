@@ -20,14 +20,19 @@ need file file
 need lintian lintian
 need readelf binutils
 need objdump binutils
+need ar binutils
 need hardening-check devscripts
 need dpkg-buildflags dpkg-dev
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-echo "== cpack"
-make_packages "$build/CPackConfig.cmake" "$work/out"
+echo "== cpack, under umask 002"
+# Many desktop users' umask: the package's bytes must not show it.
+(
+  umask 002
+  make_packages "$build/CPackConfig.cmake" "$work/out"
+)
 deb=$work/out/tovikbit_${version}_amd64.deb
 [ -f "$deb" ] || deb=$(find "$work/out" -maxdepth 1 -name "tovikbit_${version}_*.deb" | head -n 1)
 [ -f "$deb" ] || fail "no tovikbit_${version}_*.deb was made"
@@ -42,6 +47,9 @@ grep -q ' hardening-' "$work/lintian.log" && fail "lintian finds the program not
 
 echo "== control"
 field() { dpkg-deb -f "$deb" "$1"; }
+# The ar members' modes, as dpkg-deb writes them, whatever the umask.
+ar tv "$deb" | awk '$1 != "rw-r--r--" {print; bad = 1} END {exit bad}' ||
+  fail "the package's members above do not have mode 0644"
 [ "$(field Package)" = tovikbit ] || fail "the package is called '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "the package version is $(field Version), not $version"
 depends=$(field Depends)
@@ -53,8 +61,28 @@ has() { # list, package
 }
 # Both of Qt's platform plugins: a session without recommended packages has
 # only what Depends brings, and may be X11 or Wayland alone.
-for p in qt6-qpa-plugins qt6-wayland fonts-liberation2 libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+for p in qt6-qpa-plugins qt6-wayland; do
   has "$depends" "$p" || fail "Depends lacks $p"
+done
+# Liberation 2 on either release, whichever of the two packages holds it there.
+has "$depends" "fonts-liberation (>= 1:2) | fonts-liberation2" ||
+  fail "Depends lacks Liberation 2 as fonts-liberation (>= 1:2) | fonts-liberation2"
+# The libraries under the names this release's dpkg-shlibdeps gives them (the
+# 64-bit time transition renamed some), from the program as packaged.
+mkdir -p "$work/shlibs/debian"
+printf 'Source: tovikbit\n\nPackage: tovikbit\nArchitecture: any\n' >"$work/shlibs/debian/control"
+dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$work/shlibs" ./usr/bin/tovikbit
+(cd "$work/shlibs" && dpkg-shlibdeps -O usr/bin/tovikbit) >"$work/shlibs.out" 2>"$work/shlibs.log" || {
+  cat "$work/shlibs.log"
+  fail "dpkg-shlibdeps failed on the packaged program"
+}
+shlibs=$(sed -n 's/^shlibs:Depends=//p' "$work/shlibs.out")
+echo "dpkg-shlibdeps: $shlibs"
+grep -q 'libqt6widgets6' <<<"$shlibs" || fail "dpkg-shlibdeps finds no Qt Widgets library in the program"
+IFS=, read -ra libraries <<<"$shlibs"
+for library in "${libraries[@]}"; do
+  name=$(awk '{print $1}' <<<"$library")
+  has "$depends" "$name" || fail "Depends lacks $name, which the program links"
 done
 has "$recommends" xdg-utils || fail "Recommends lacks xdg-utils"
 has "$recommends" qt6-wayland && fail "qt6-wayland is only recommended"
@@ -141,9 +169,9 @@ grep -qw __stack_chk_fail < <(nm -D "$program") || fail "the program has no stac
 objdump -d --no-show-raw-insn "$program" >"$work/disassembly"
 # shellcheck disable=SC2016 # a literal $ of the disassembly
 grep -qE 'orq? +\$0x0,\(%rsp\)' "$work/disassembly" || fail "the program has no stack clash probes"
-# Control-flow protection marks every function's entry with endbr64. Debian 12's
-# C start-up files are not marked, so the linked program as a whole is not
-# flagged IBT, and hardening-check's own line says no there.
+# Control-flow protection marks every function's entry with endbr64. Debian's
+# C start-up files (12 and 13) are not marked, so the linked program as a whole
+# is not flagged IBT, and hardening-check's own line says no.
 grep -q endbr64 "$work/disassembly" || fail "the program has no control-flow protection"
 # Every hardening and reproducibility flag dpkg-buildflags gives (but its own
 # path map, which is of the folder it runs in) is on the program's compile lines.

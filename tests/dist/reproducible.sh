@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Two package builds of one commit, in two checkouts of different names and at
-# two times, must install the same files: the package of the build under test
-# against one from a fresh clone of its commit, built with only the program
-# (no tests or benchmarks) to spare the machine. Compared: every installed
-# file's bytes, mode, owner and time, the control fields, and the .deb itself.
+# Two package builds of one commit, in two checkouts of different names, at
+# two times and under two umasks, must install the same files: the package of
+# the build under test, packed under umask 022, against one from a fresh clone
+# of its commit into a folder with dots in its name (as an unpacked tarball's),
+# cloned, built and packed under umask 002, with only the program (no tests or
+# benchmarks) to spare the machine. Compared: every installed file's bytes,
+# mode, owner and time, the control fields, and the .deb itself.
 # Exits 77 (skipped) when a tool is missing (except in CI), or when the
 # checkout has uncommitted changes, as the build under test is then of no
 # commit.
@@ -34,8 +36,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The second checkout's folder differs in name and depth from the first.
-other=$work/another-checkout-of-tovikbit
-echo "== clone $commit into $other"
+other=$work/another-checkout-of-tovikbit-$version
+echo "== clone $commit into $other, under umask 002"
+umask 002
 git clone --quiet --no-checkout "$source" "$other"
 git -C "$other" -c advice.detachedHead=false checkout --quiet "$commit"
 
@@ -51,9 +54,13 @@ cmake --build "$other/out" >"$work/build.log" 2>&1 || {
 }
 
 echo "== package both"
-for side in first:"$build" second:"$other/out"; do
-  name=${side%%:*} dir=${side#*:}
-  make_packages "$dir/CPackConfig.cmake" "$work/$name"
+for side in first:"$build":022 second:"$other/out":002; do
+  name=${side%%:*} dir=${side#*:} mask=${side##*:}
+  dir=${dir%:*}
+  (
+    umask "$mask"
+    make_packages "$dir/CPackConfig.cmake" "$work/$name"
+  )
   deb=$(find "$work/$name" -maxdepth 1 -name "tovikbit_${version}_*.deb" | head -n 1)
   [ -f "$deb" ] || fail "the $name build made no package"
   ln -s "$deb" "$work/$name.deb"
