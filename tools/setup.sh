@@ -11,7 +11,8 @@
 #            checkers (hardening-check from devscripts), and the screen
 #            reader, buses and key presser (xdotool) of the screen-reader test,
 #            git for the reproducibility test, the SVG loader of the icon
-#            check and debhelper for the package-build test
+#            check, debhelper for the package-build test and chattr
+#            (e2fsprogs) for the store's immutable-file test
 #   ci       what .ci/run needs on top of test: clang for the fuzz targets,
 #            mmdebstrap for the Debian 13 root (tools/debian13.sh)
 #   package  what making the .deb needs on top of build (dpkg-shlibdeps, file)
@@ -34,7 +35,7 @@ esac
 declare -A groups=(
   [run]="qt6-qpa-plugins qt6-wayland $font xdg-utils"
   [build]="cmake ninja-build g++ build-essential pkgconf qt6-base-dev libglib2.0-dev"
-  [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston xdotool xz-utils desktop-file-utils appstream appstream-compose dpkg-dev file lintian devscripts orca at-spi2-core dbus-x11 git librsvg2-common debhelper"
+  [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston xdotool xz-utils desktop-file-utils appstream appstream-compose dpkg-dev file lintian devscripts orca at-spi2-core dbus-x11 git librsvg2-common debhelper e2fsprogs"
   [ci]="clang $clang_runtime mmdebstrap"
   [package]="dpkg-dev file"
   [images]="imagemagick librsvg2-bin"
