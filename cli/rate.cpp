@@ -67,24 +67,6 @@ int Outcome::status() const {
   return hint.empty() ? 0 : 3;
 }
 
-std::vector<std::string> problemsIn(const std::string& detail) {
-  std::vector<std::string> problems;
-  std::size_t at = detail.find_first_not_of(' ');
-  while (at != std::string::npos) {
-    std::size_t end = detail.find("  ", at);
-    if (end == std::string::npos) {
-      end = detail.size();
-    }
-    std::string piece = detail.substr(at, end - at);
-    while (!piece.empty() && piece.back() == ' ') {
-      piece.pop_back();
-    }
-    problems.push_back(std::move(piece));
-    at = detail.find_first_not_of(' ', end);
-  }
-  return problems;
-}
-
 Outcome workOut(const Request& request, SettingsStore* store) {
   ReadOnlyStore readOnly(store);
   Driver driver(readOnly);
@@ -153,16 +135,17 @@ Outcome workOut(const Request& request, SettingsStore* store) {
   outcome.standard = model[Id::chkStandardAudio].value != 0;
 
   // With the warning signs hidden the result stands alone. With them shown,
-  // the detail line either lists problem pieces (each begins with a blank)
-  // or gives the hint of a result not above zero.
+  // the detail line either lists problems or gives the hint of a result not
+  // above zero.
   const std::string& detail = model[Id::lblDetail].text;
-  if (!model[Id::imgWarn].visible) {
+  if (model[Id::imgWarn].visible) {
+    outcome.problems = listedProblems(detail);
+  }
+  if (outcome.problems.empty()) {
     outcome.result = model[Id::txtVidRate].text;
-  } else if (detail.starts_with(' ')) {
-    outcome.problems = problemsIn(detail);
-  } else {
-    outcome.result = model[Id::txtVidRate].text;
-    outcome.hint = detail;
+    if (model[Id::imgWarn].visible) {
+      outcome.hint = detail;
+    }
   }
   return outcome;
 }

@@ -44,8 +44,4 @@ struct Outcome {
 // ever written to it.
 Outcome workOut(const Request& request, SettingsStore* store);
 
-// The problems a detail line lists: each piece stands between one blank
-// before it and one after, so that two blanks part neighbours.
-std::vector<std::string> problemsIn(const std::string& detail);
-
 } // namespace tovik::cli

@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
 
@@ -180,31 +179,26 @@ void Announcer::announce() {
 
 QStringList Announcer::answer() const {
   const Window& model = form_.model();
-  // The detail line pads each problem with blanks, which leaves two or more
-  // between problems; a shortfall hint has single blanks only.
-  const QString detail = qText(model[Id::lblDetail].text).trimmed();
-  if (problemsStand()) {
-    static const QRegularExpression between(QStringLiteral("\\s{2,}"));
-    return detail.split(between, Qt::SkipEmptyParts);
-  }
+  // While problems stand, the result box keeps a result that is not the
+  // inputs'.
   QStringList pieces;
+  for (const std::string& problem : listedProblems(model[Id::lblDetail].text)) {
+    pieces << qText(problem);
+  }
+  if (!pieces.isEmpty()) {
+    return pieces;
+  }
   // The result box is empty when the window opened with no result to show.
   if (!model[Id::txtVidRate].text.empty()) {
     pieces << QStringList{qText(model[Id::lblOutput].text), qText(model[Id::txtVidRate].text),
                           qText(model[Id::Label8].text)}
                   .join(QLatin1Char(' '));
   }
-  if (!detail.isEmpty()) {
-    pieces << detail;
+  // The hint of a result not above zero, padded to stand clear of the signs.
+  if (const QString hint = qText(model[Id::lblDetail].text).trimmed(); !hint.isEmpty()) {
+    pieces << hint;
   }
   return pieces;
-}
-
-bool Announcer::problemsStand() const {
-  // The inputs that the mode needs; while one is invalid the result box
-  // keeps a result that is not the inputs'.
-  const bool video = form_.model().selected(Id::optVideo);
-  return !(form_.sizeOk() && form_.lengthOk() && (video ? form_.audioOk() : form_.videoSizeOk()));
 }
 
 } // namespace tovik::ui

@@ -39,7 +39,6 @@ private:
   void announce();
   // What the window answers now, in the pieces a listener hears apart.
   QStringList answer() const;
-  bool problemsStand() const;
 
   const frmMain& form_;
   MainWindow& window_;

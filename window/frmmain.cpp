@@ -75,6 +75,29 @@ std::string problemPieces(const Invalid& invalid) {
 
 } // namespace
 
+std::vector<std::string> listedProblems(std::string_view detail) {
+  std::vector<std::string> problems;
+  if (!detail.starts_with(' ')) {
+    return problems;
+  }
+  // Each piece stands between one blank before it and one after, so two
+  // blanks part neighbours.
+  std::size_t at = detail.find_first_not_of(' ');
+  while (at != std::string_view::npos) {
+    std::size_t end = detail.find("  ", at);
+    if (end == std::string_view::npos) {
+      end = detail.size();
+    }
+    std::string_view piece = detail.substr(at, end - at);
+    while (piece.ends_with(' ')) {
+      piece.remove_suffix(1);
+    }
+    problems.emplace_back(piece);
+    at = detail.find_first_not_of(' ', end);
+  }
+  return problems;
+}
+
 frmMain::frmMain(SettingsStore& store, MessageBoxes& boxes, Launcher& launcher)
     : store_(store), boxes_(boxes), launcher_(launcher) {
   for (const HandlerRow& row : handlerRows) {

@@ -10,7 +10,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 // The calculator window: its controls, its four validity flags, its
 // procedures and the handlers of every event. A presentation layer mirrors
@@ -81,5 +84,10 @@ private:
   bool videoSizeOk_ = false;
   std::array<std::int16_t, 10> stdRates_{};
 };
+
+// The problems a detail line lists, each without the blanks around it; none
+// when the line is empty or gives the hint of a result not above zero (a
+// problem piece begins with a blank, a hint never does).
+std::vector<std::string> listedProblems(std::string_view detail);
 
 } // namespace tovik

@@ -146,6 +146,7 @@ private slots:
   void changesAreAnnounced_data();
   void changesAreAnnounced();
   void leavingIsAnsweredOnChange();
+  void staleResultIsNotTold();
   void storedProblemIsToldOnce();
   void announcementsLeaveNothing();
   void listStepIsOneChange();
@@ -357,6 +358,17 @@ void SpeechTest::leavingIsAnsweredOnChange() {
   QTest::keyClick(length, Qt::Key_Enter, Qt::KeypadModifier);
   QCoreApplication::processEvents();
   QCOMPARE(notifications_.said(), (QStringList{"Invalid length of video", "Invalid length of video"}));
+}
+
+// Stored values so large that the rate leaves the double range keep the
+// result box's last text beside the problem; the problem alone is heard.
+void SpeechTest::staleResultIsNotTold() {
+  Calculator calculator;
+  QVERIFY(showAndWait(calculator.window()));
+  env().settings.writeDefaultsFile("[Default]\nSize=" + QByteArray(400, '9') + "\n");
+  perform(calculator.window(), {QStringLiteral("cmdRestore")});
+  QCoreApplication::processEvents();
+  QCOMPARE(notifications_.said(), QStringList{"Defaults restored. Invalid final video size"});
 }
 
 // A problem in the stored values is told once, when the window is first
