@@ -1,7 +1,7 @@
 #include "app/application.h"
 
-#include "platform/qt/qtext.h"
-#include "window/product.h"
+#include "product/product.h"
+#include "qtcore/modeltext.h"
 
 #include <QGuiApplication>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "app/calculator.h"
 
-#include "app/fixedwindow.h"
+#include "app/configuredsize.h"
 #include "defaults/storeddefaults.h"
-#include "platform/qt/qtext.h"
+#include "product/product.h"
+#include "qtcore/modeltext.h"
 #include "ui/announcer.h"
-#include "ui/look.h"
-#include "window/product.h"
+#include "ui/fontandpictures.h"
 
 #include <QApplication>
 #include <QString>
@@ -32,7 +32,7 @@ Calculator::Calculator()
   // Set before any widget exists, so none lays out its text in another font
   // first; the message boxes then match the window too.
   QApplication::setFont(ui::windowFont());
-  window_ = std::make_unique<ui::MainWindow>(form_);
+  window_ = std::make_unique<ui::MainWindow>(form_.model(), form_.user());
   tolerateConfiguredSizes(*window_);
   boxes_.setOwner(window_.get());
   // The load event comes before the window is first shown; the view mirrors
@@ -40,7 +40,7 @@ Calculator::Calculator()
   form_.Form_Load();
   // From here on, what a person's actions change is told to a screen reader;
   // the window owns the announcer.
-  new ui::Announcer(form_, *window_);
+  new ui::Announcer(form_.model(), *window_);
 }
 
 Calculator::~Calculator() = default;

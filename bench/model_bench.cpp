@@ -33,7 +33,7 @@ void fillStore(Store& store) {
 // The view mirrors every change; counting them stands in for that listener,
 // so the std::function call each change makes is part of the figure.
 tovik::Subscription attachCountingView(tovik::frmMain& form, std::int64_t& changes) {
-  return form.subscribe([&changes](Id, tovik::Property) { ++changes; });
+  return form.model().subscribe([&changes](Id, tovik::Property) { ++changes; });
 }
 
 // Enter in the length box: check, status refresh and rate. The text flips
@@ -54,7 +54,7 @@ void commitLength(benchmark::State& state, bool audioMode) {
   bool flip = false;
   for (auto _ : state) {
     form.user().type(Id::txtLength, flip ? "90" : "120");
-    form.user().keyDown(Id::txtLength, tovik::frmMain::keyEnter);
+    form.user().keyDown(Id::txtLength, tovik::keyEnter);
     flip = !flip;
     benchmark::DoNotOptimize(form.model()[Id::txtVidRate].text.data());
   }

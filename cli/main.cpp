@@ -6,7 +6,7 @@
 #include "cli/output.h"
 #include "cli/rate.h"
 #include "cli/userstore.h"
-#include "window/product.h"
+#include "product/product.h"
 
 #include <cstdio>
 #include <memory>

@@ -3,6 +3,7 @@
 #include "cli/console.h"
 #include "core/numbers.h"
 #include "defaults/storeddefaults.h"
+#include "window/detailline.h"
 #include "window/frmmain.h"
 
 #include <optional>
@@ -37,7 +38,7 @@ public:
   void commit(Id box) {
     if (user_.takesUserEvents(box)) {
       user_.moveFocus(box);
-      user_.keyDown(box, frmMain::keyEnter);
+      user_.keyDown(box, keyEnter);
     }
   }
 
@@ -137,14 +138,14 @@ Outcome workOut(const Request& request, SettingsStore* store) {
   // With the warning signs hidden the result stands alone. With them shown,
   // the detail line either lists problems or gives the hint of a result not
   // above zero.
-  const std::string& detail = model[Id::lblDetail].text;
+  const std::string& line = model[Id::lblDetail].text;
   if (model[Id::imgWarn].visible) {
-    outcome.problems = listedProblems(detail);
+    outcome.problems = detail::listedProblems(line);
   }
   if (outcome.problems.empty()) {
     outcome.result = model[Id::txtVidRate].text;
     if (model[Id::imgWarn].visible) {
-      outcome.hint = detail;
+      outcome.hint = line;
     }
   }
   return outcome;

@@ -1,9 +1,12 @@
 #include "ui/accessibility.h"
 
-#include "platform/qt/qtext.h"
+#include "qtcore/modeltext.h"
+#include "ui/accessibletext.h"
+#include "ui/announcer.h"
+#include "ui/link.h"
 
+#include <QAccessible>
 #include <QComboBox>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -47,7 +50,6 @@ constexpr Purpose purposes[] = {
     {Id::chkStandardAudio, "Rounds the audio bit rate down to the best standard rate"},
     {Id::cmdDefault, "Saves the inputs as the defaults"},
     {Id::cmdRestore, "Puts the saved defaults back into the inputs"},
-    {Id::lblWebSite, "Opens the product's web page"},
 };
 
 QWidget& widgetOf(const ControlWidgets& widgets, Id id) {
@@ -73,21 +75,23 @@ void setSpokenDescription(QWidget& control, const QString& description) {
 
 } // namespace
 
+void installAccessibleInterfaces() {
+  static const bool installed = [] {
+    for (const QAccessible::InterfaceFactory factory :
+         {lineEditInterface, linkInterface, announcerInterface}) {
+      QAccessible::installFactory(factory);
+    }
+    return true;
+  }();
+  Q_UNUSED(installed);
+}
+
 void describeControls(const ControlWidgets& widgets) {
   for (const Caption& caption : captions) {
     setSpokenDescription(widgetOf(widgets, caption.input), qText(caption.description));
   }
-  const QString help = QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText);
   for (const Purpose& purpose : purposes) {
-    QWidget& control = widgetOf(widgets, purpose.control);
-    QString description = qText(purpose.description);
-    if ((rowOf(purpose.control).look & style::link) != 0 && !help.isEmpty()) {
-      // A link takes no Tab stop: its key is how the keyboard reaches it, and
-      // the pointer's tooltip says so too.
-      description += QStringLiteral("; press %1 to open it from anywhere in the window").arg(help);
-      control.setToolTip(description);
-    }
-    setSpokenDescription(control, description);
+    setSpokenDescription(widgetOf(widgets, purpose.control), qText(purpose.description));
   }
 }
 

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "ui/mainwindow.h"
 #include "window/controls.h"
 
-#include <QWidget>
-
-#include <array>
-
-// What a screen reader says of the window's controls beyond their own text:
-// the inputs are named after the label beside them, with their unit as the
-// description, and the buttons describe what they do.
+// What a screen reader is told of the window beyond Qt's own: the accessible
+// interfaces the program puts in place of Qt's, and what its controls are
+// called and what they do beyond their own text: the inputs are named after
+// the label beside them, with their unit as the description, and the buttons
+// describe what they do.
 namespace tovik::ui {
 
-// The widget of each control, by the index of its id.
-using ControlWidgets = std::array<QWidget*, controlCount>;
+// Installs the program's accessible interfaces, all of them, in place of
+// Qt's: the text boxes' (ui/accessibletext.h), the link's (ui/link.h) and
+// the announcer's (ui/announcer.h). Needs the QApplication; costs nothing
+// until assistive technology first asks about an object; calling it again
+// does nothing.
+void installAccessibleInterfaces();
 
 // The units and purposes, which never change.
 void describeControls(const ControlWidgets& widgets);

@@ -241,6 +241,8 @@ private:
   }
 };
 
+} // namespace
+
 QAccessibleInterface* lineEditInterface(const QString& className, QObject* object) {
   if (className == QLatin1String("QLineEdit")) {
     if (auto* edit = qobject_cast<QLineEdit*>(object)) {
@@ -248,16 +250,6 @@ QAccessibleInterface* lineEditInterface(const QString& className, QObject* objec
     }
   }
   return nullptr;
-}
-
-} // namespace
-
-void installTextInterface() {
-  static const bool installed = [] {
-    QAccessible::installFactory(lineEditInterface);
-    return true;
-  }();
-  (void)installed;
 }
 
 } // namespace tovik::ui

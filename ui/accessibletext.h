@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QAccessibleInterface>
+#include <QObject>
+#include <QString>
+
 // What a screen reader reads of a text box (every QLineEdit, the combo box's
 // text field included): its whole text, and the character, word or line
 // around any offset, the end of the text too. Qt's own interface for line
@@ -7,9 +11,8 @@
 // screen readers ask for whenever the cursor stands there.
 namespace tovik::ui {
 
-// Puts the interface in place of Qt's for every QLineEdit from now on. Needs
-// the QApplication; costs nothing until assistive technology first asks about
-// a box; calling it again does nothing.
-void installTextInterface();
+// The interface of every QLineEdit, for the accessibility factory; null for
+// any other object.
+QAccessibleInterface* lineEditInterface(const QString& className, QObject* object);
 
 } // namespace tovik::ui

@@ -1,7 +1,9 @@
 #include "ui/announcer.h"
 
-#include "platform/qt/qtext.h"
+#include "qtcore/modeltext.h"
 #include "ui/keys.h"
+#include "window/detailline.h"
+#include "window/useractions.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -70,6 +72,13 @@ private:
   }
 };
 
+bool isInput(Id id) {
+  return id == Id::txtLength || id == Id::txtSize || id == Id::cboAudio || id == Id::txtVideoSize ||
+         id == Id::chkAudio;
+}
+
+} // namespace
+
 QAccessibleInterface* announcerInterface(const QString& className, QObject* object) {
   if (className == QLatin1String(Notice::staticMetaObject.className())) {
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
@@ -80,25 +89,10 @@ QAccessibleInterface* announcerInterface(const QString& className, QObject* obje
   return nullptr;
 }
 
-bool isInput(Id id) {
-  return id == Id::txtLength || id == Id::txtSize || id == Id::cboAudio || id == Id::txtVideoSize ||
-         id == Id::chkAudio;
-}
-
-} // namespace
-
-Announcer::Announcer(frmMain& form, MainWindow& window)
-    : QObject(&window), form_(form), window_(window),
-      modelChanges_(form.subscribe([this](Id id, Property property) { changed(id, property); })),
-      heard_(answer()), startProblem_(!qText(form.model()[Id::lblDetail].text).isEmpty()) {
-  QAccessible::installFactory(announcerInterface);
-  // An interface made for the window before the factory was there (while it
-  // was built, with a screen reader listening) is made again, as the factory
-  // makes it; no screen reader knows it before the window is shown.
-  if (QAccessibleInterface* const made = QAccessible::queryAccessibleInterface(&window_);
-      made != nullptr && dynamic_cast<WindowInterface*>(made) == nullptr) {
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-  }
+Announcer::Announcer(const Window& model, MainWindow& window)
+    : QObject(&window), model_(model), window_(window),
+      modelChanges_(model.subscribe([this](Id id, Property property) { changed(id, property); })),
+      heard_(answer()), startProblem_(!qText(model[Id::lblDetail].text).isEmpty()) {
   for (const ControlRow& row : controls) {
     if ((row.kind == Kind::TextBox && row.enabled) || row.kind == Kind::ComboBox) {
       window_.widget(row.id)->installEventFilter(this);
@@ -131,7 +125,7 @@ bool Announcer::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::KeyPress) {
     const auto* const key = static_cast<QKeyEvent*>(event);
-    if (classicKey(key->key(), key->modifiers()).code == frmMain::keyEnter) {
+    if (classicKey(key->key(), key->modifiers()).code == keyEnter) {
       asked_ = true;
       schedule();
     }
@@ -178,11 +172,11 @@ void Announcer::announce() {
 }
 
 QStringList Announcer::answer() const {
-  const Window& model = form_.model();
+  const Window& model = model_;
   // While problems stand, the result box keeps a result that is not the
   // inputs'.
   QStringList pieces;
-  for (const std::string& problem : listedProblems(model[Id::lblDetail].text)) {
+  for (const std::string& problem : detail::listedProblems(model[Id::lblDetail].text)) {
     pieces << qText(problem);
   }
   if (!pieces.isEmpty()) {

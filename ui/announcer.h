@@ -2,9 +2,9 @@
 
 #include "ui/mainwindow.h"
 #include "window/controls.h"
-#include "window/frmmain.h"
 #include "window/window.h"
 
+#include <QAccessibleInterface>
 #include <QEvent>
 #include <QObject>
 #include <QString>
@@ -25,9 +25,9 @@ namespace tovik::ui {
 class Announcer : public QObject {
 public:
   // Speaks through short-lived children of `window`, which a screen reader
-  // finds among the window's children never. Created after the window is
-  // loaded.
-  Announcer(frmMain& form, MainWindow& window);
+  // finds among the window's children never. Created after the window's
+  // logic has loaded the model.
+  Announcer(const Window& model, MainWindow& window);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,7 +40,7 @@ private:
   // What the window answers now, in the pieces a listener hears apart.
   QStringList answer() const;
 
-  const frmMain& form_;
+  const Window& model_;
   MainWindow& window_;
   Subscription modelChanges_;
   // The answer last heard (or shown at start), so that a change is told.
@@ -56,5 +56,11 @@ private:
   bool restoring_ = false;
   bool restoredChange_ = false;
 };
+
+// The accessible interfaces of the window and its notices, for the
+// accessibility factory: a screen reader walking the window finds its
+// controls, never a notice, and hears a notice as a notification. Null for
+// any other object.
+QAccessibleInterface* announcerInterface(const QString& className, QObject* object);
 
 } // namespace tovik::ui

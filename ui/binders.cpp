@@ -1,14 +1,14 @@
 #include "ui/binders.h"
 
-#include "platform/qt/qtext.h"
+#include "qtcore/modeltext.h"
 #include "ui/accessibility.h"
 #include "ui/checkstate.h"
+#include "ui/fontandpictures.h"
 #include "ui/keys.h"
 #include "ui/legibility.h"
-#include "ui/look.h"
+#include "ui/link.h"
 #include "ui/resultbox.h"
 #include "ui/widgetfactory.h"
-#include "ui/widgets.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QString>
 #include <QWheelEvent>
@@ -82,10 +81,7 @@ class LabelBinder : public Binder {
 public:
   LabelBinder(View view, Id id) : Binder(view, id) {
     if ((rowOf(id).look & style::link) != 0) {
-      // A label takes no Tab stop, so the keyboard opens the link with the
-      // help key (F1) from anywhere in the window, as a click would.
-      auto* const key = new QShortcut(QKeySequence::HelpContents, window());
-      QObject::connect(key, &QShortcut::activated, window(), [this] { user().click(id_); });
+      makeLink(*label(), [this] { user().click(id_); });
     }
   }
 
@@ -195,7 +191,7 @@ public:
 
   void mirror(Property property) override {
     if (property == Property::Text) {
-      if (!forwarding_) {
+      if (!forwarding()) {
         showText();
       }
     } else if (property == Property::Enabled && rowOf(id_).kind == Kind::TextBox) {
@@ -221,28 +217,28 @@ protected:
   // Writes the model's text, keeping the cursor where it was.
   virtual void showText() {
     const QString text = qText(model().text);
-    mirroring_ = true;
+    const auto scope = mirroringScope();
     if (edit_->text() != text) {
       const int cursor = edit_->cursorPosition();
       edit_->setText(text);
       edit_->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
     }
-    mirroring_ = false;
   }
 
   QLineEdit* edit_;
 
 private:
   void edited(const QString& text) {
-    if (mirroring_) {
+    if (mirroring()) {
       return;
     }
     // What the model cuts, it cuts from what was inserted, which ends at the
     // cursor: the cursor keeps its distance from the end of the text.
     const qsizetype fromEnd = text.size() - edit_->cursorPosition();
-    forwarding_ = true;
-    const Edit edit = user().type(id_, text.toStdString());
-    forwarding_ = false;
+    const Edit edit = [&] {
+      const auto scope = forwardingScope();
+      return user().type(id_, text.toStdString());
+    }();
     if (edit == Edit::Taken) {
       return;
     }
@@ -259,9 +255,8 @@ public:
 
 protected:
   void showText() override {
-    mirroring_ = true;
+    const auto scope = mirroringScope();
     static_cast<ResultBox*>(edit_)->showResult(qText(model().text));
-    mirroring_ = false;
   }
 };
 
@@ -332,18 +327,17 @@ private:
     const QString text = qText(model().text);
     if (const int entry = combo()->findText(text); entry >= 0 && entry != combo()->currentIndex()) {
       const int cursor = edit_->cursorPosition();
-      mirroring_ = true;
+      const auto scope = mirroringScope();
       combo()->setCurrentIndex(entry);
       edit_->setCursorPosition(cursor);
-      mirroring_ = false;
     }
   }
 
   QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
 
   void showList() {
-    mirroring_ = true;
     {
+      const auto scope = mirroringScope();
       const QSignalBlocker blocker(combo());
       // Entries are only ever appended to the model's list.
       const std::vector<std::string>& list = model().list;
@@ -354,7 +348,6 @@ private:
         combo()->addItem(qText(list[i]));
       }
     }
-    mirroring_ = false;
     // Filling the list put its first entry into the text; the text is the model's.
     showText();
   }
@@ -369,7 +362,7 @@ public:
 
   void mirror(Property property) override {
     if (property == Property::Value) {
-      if (!forwarding_) {
+      if (!forwarding()) {
         showValue();
       }
     } else if (property == Property::Text) {
@@ -384,9 +377,10 @@ protected:
   virtual void showValue() = 0;
 
   void forwardClick() {
-    forwarding_ = true;
-    user().click(id_);
-    forwarding_ = false;
+    {
+      const auto scope = forwardingScope();
+      user().click(id_);
+    }
     showValue();
   }
 };
@@ -397,7 +391,7 @@ class CheckBinder : public ValueBinder {
 public:
   CheckBinder(View view, Id id) : ValueBinder(view, id) {
     QObject::connect(box(), checkStateChanged, window(), [this] {
-      if (!mirroring_) {
+      if (!mirroring()) {
         forwardClick();
       }
     });
@@ -415,18 +409,17 @@ private:
 
   void showValue() override {
     const std::int16_t value = model().value;
-    mirroring_ = true;
+    const auto scope = mirroringScope();
     box()->setCheckState(value == 0 ? Qt::Unchecked : (value == 1 ? Qt::Checked : Qt::PartiallyChecked));
     // Only a greyed box cycles through grey; from grey a click ticks it.
     box()->setTristate(value != 0 && value != 1);
-    mirroring_ = false;
   }
 };
 
 // Of an option group only the selected button is a stop of the Tab key,
-// whichever way the focus comes. (Qt takes the Tab stop from the group's
-// other buttons only when one of them gains the focus, so a group first
-// entered backwards stopped on its last button, selected or not.)
+// whichever way the focus comes. Qt takes the Tab stop from the group's other
+// buttons only when one of them gains the focus, so left to Qt a group first
+// entered backwards would stop on its last button, selected or not.
 class OptionBinder : public ValueBinder {
 public:
   OptionBinder(View view, Id id) : ValueBinder(view, id) {
@@ -452,7 +445,7 @@ public:
 
 private:
   void showValue() override {
-    mirroring_ = true;
+    const auto scope = mirroringScope();
     if (model().value != 0) {
       button()->setChecked(true);
     } else if (button()->isChecked()) {
@@ -462,12 +455,11 @@ private:
       button()->setAutoExclusive(true);
     }
     button()->setFocusPolicy(model().value != 0 ? Qt::StrongFocus : Qt::ClickFocus);
-    mirroring_ = false;
   }
 
   // A button that Qt unchecks follows the one it checks, which tells the model.
   void toggled(bool on) {
-    if (mirroring_ || !on) {
+    if (mirroring() || !on) {
       return;
     }
     forwardClick();
@@ -475,10 +467,9 @@ private:
       return;
     }
     // Refused: the button the model keeps selected shows it again.
-    for (const ControlRow& row : controls) {
-      if (row.kind == Kind::OptionButton && row.container == rowOf(id_).container &&
-          view_.form.model()[row.id].value != 0) {
-        auto* const selected = static_cast<QAbstractButton*>(widgetOf(row.id));
+    for (const Id button : optionGroup(id_)) {
+      if (view_.model[button].value != 0) {
+        auto* const selected = static_cast<QAbstractButton*>(widgetOf(button));
         const QSignalBlocker blocker(selected);
         selected->setChecked(true);
       }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "ui/accessibility.h"
+#include "ui/mainwindow.h"
 #include "window/controls.h"
-#include "window/frmmain.h"
+#include "window/useractions.h"
 #include "window/window.h"
 
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 #include <memory>
@@ -19,10 +20,12 @@
 // hands each its widget's events.
 namespace tovik::ui {
 
-// What every binder works with: the model, and the widgets of all controls
-// (a label fits itself among its neighbours and names the inputs it captions).
+// What every binder works with: the model to show, the user actions to
+// forward to, and the widgets of all controls (a label fits itself among its
+// neighbours and names the inputs it captions).
 struct View {
-  frmMain& form;
+  const Window& model;
+  UserActions& user;
   const ControlWidgets& widgets;
 };
 
@@ -43,16 +46,27 @@ protected:
   QWidget* widgetOf(Id id) const { return view_.widgets[static_cast<std::size_t>(id)]; }
   // The window: the context of every connection, so that it can cut them all.
   QWidget* window() const { return widget()->window(); }
-  const Control& model() const { return view_.form.model()[id_]; }
-  UserActions& user() const { return view_.form.user(); }
+  const Control& model() const { return view_.model[id_]; }
+  UserActions& user() const { return view_.user; }
+
+  // While the binder changes its widget itself: what the widget signals
+  // meanwhile comes from the model and goes back to it no more.
+  [[nodiscard]] QScopedValueRollback<bool> mirroringScope() {
+    return QScopedValueRollback<bool>(mirroring_, true);
+  }
+  bool mirroring() const { return mirroring_; }
+  // While the binder hands a change of the widget to the model: it shows the
+  // model's answer afterwards, once.
+  [[nodiscard]] QScopedValueRollback<bool> forwardingScope() {
+    return QScopedValueRollback<bool>(forwarding_, true);
+  }
+  bool forwarding() const { return forwarding_; }
 
   View view_;
   Id id_;
-  // Set while the binder changes its widget itself; what the widget signals
-  // meanwhile comes from the model and goes back to it no more.
+
+private:
   bool mirroring_ = false;
-  // Set while the binder hands a change of the widget to the model; it shows
-  // the model's answer afterwards, once.
   bool forwarding_ = false;
 };
 

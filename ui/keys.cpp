@@ -1,7 +1,5 @@
 #include "ui/keys.h"
 
-#include "window/frmmain.h"
-
 namespace tovik::ui {
 
 namespace {
@@ -10,16 +8,16 @@ int keyCode(int key) {
   switch (key) {
   case Qt::Key_Return:
   case Qt::Key_Enter:
-    return frmMain::keyEnter;
+    return keyEnter;
   case Qt::Key_Backspace:
-    return 8;
+    return keyBackspace;
   case Qt::Key_Tab:
   case Qt::Key_Backtab:
-    return 9;
+    return keyTab;
   case Qt::Key_Escape:
-    return 27;
+    return keyEscape;
   case Qt::Key_Delete:
-    return 46;
+    return keyDelete;
   default:
     return key >= 0 && key < 0x80 ? key : 0;
   }

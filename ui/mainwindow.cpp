@@ -1,8 +1,8 @@
 #include "ui/mainwindow.h"
 
 #include "ui/accessibility.h"
-#include "ui/accessibletext.h"
-#include "ui/look.h"
+#include "ui/binders.h"
+#include "ui/fontandpictures.h"
 #include "ui/widgetfactory.h"
 
 #include <QApplication>
@@ -13,12 +13,12 @@
 
 namespace tovik::ui {
 
-MainWindow::MainWindow(frmMain& form, QWidget* parent)
+MainWindow::MainWindow(const Window& model, UserActions& user, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      form_(form) {
+      model_(model), user_(user) {
   setFont(windowFont());
-  installTextInterface();
+  installAccessibleInterfaces();
   setWindowIcon(QIcon(programIcon()));
   // No palette role holds the colour of the active window's border. The
   // classic one is the grey of the 3-D face, and Window is the role that Qt's
@@ -45,7 +45,7 @@ MainWindow::MainWindow(frmMain& form, QWidget* parent)
       child->setStyle(classic);
     }
   }
-  const View view{form_, widgets_};
+  const View view{model_, user_, widgets_};
   for (const ControlRow& row : controls) {
     binders_[static_cast<std::size_t>(row.id)] = bind(view, row);
     for (const Property property : {Property::Text, Property::Value, Property::Visible, Property::Enabled,
@@ -60,9 +60,9 @@ MainWindow::MainWindow(frmMain& form, QWidget* parent)
   describeControls(widgets_);
   applyColours();
 
-  modelChanges_ = form_.subscribe([this](Id id, Property property) { binder(id).mirror(property); });
+  modelChanges_ = model_.subscribe([this](Id id, Property property) { binder(id).mirror(property); });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
-  widget(form_.user().focused())->setFocus();
+  widget(user_.focused())->setFocus();
 }
 
 MainWindow::~MainWindow() {
@@ -118,14 +118,12 @@ void MainWindow::focusMoved(QWidget* now) {
     return;
   }
   if (const std::optional<Id> id = controlOf(now); id && takesFocus(rowOf(*id).kind)) {
-    form_.user().moveFocus(*id);
+    user_.moveFocus(*id);
     if (rowOf(*id).kind == Kind::OptionButton) {
       // Qt makes a button that gains the focus its group's Tab stop; the
       // selected one stays it.
-      for (const ControlRow& row : controls) {
-        if (row.kind == Kind::OptionButton) {
-          binder(row.id).mirror(Property::Value);
-        }
+      for (const Id button : optionGroup(*id)) {
+        binder(button).mirror(Property::Value);
       }
     }
   }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "ui/accessibility.h"
-#include "ui/binders.h"
 #include "window/controls.h"
-#include "window/frmmain.h"
+#include "window/useractions.h"
 #include "window/window.h"
 
 #include <QWidget>
@@ -14,16 +12,22 @@
 
 namespace tovik::ui {
 
-// The calculator window on screen, a passive view of frmMain: one widget per
-// control of the control table (built by createControl), each kept in step
-// with the model by the binder for its kind. The window builds and wires
-// them, orders the tabs and sets the colours; it keeps no state of the
-// calculator and computes nothing.
+class Binder;
+
+// The widget of each control, by the index of its id.
+using ControlWidgets = std::array<QWidget*, controlCount>;
+
+// The calculator window on screen, a passive view of the model: one widget
+// per control of the control table (built by createControl), each kept in
+// step with the model by the binder for its kind, which forwards what a
+// person does through the user actions. The window builds and wires them,
+// orders the tabs and sets the colours; it keeps no state of the calculator
+// and computes nothing.
 class MainWindow : public QWidget {
   Q_OBJECT
 
 public:
-  explicit MainWindow(frmMain& form, QWidget* parent = nullptr);
+  MainWindow(const Window& model, UserActions& user, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // The widget that shows a control; the window itself for frmMain.
@@ -40,7 +44,8 @@ private:
   void focusMoved(QWidget* now);
   std::optional<Id> controlOf(const QObject* object) const;
 
-  frmMain& form_;
+  const Window& model_;
+  UserActions& user_;
   Subscription modelChanges_;
   ControlWidgets widgets_{};
   std::array<std::unique_ptr<Binder>, controlCount> binders_;

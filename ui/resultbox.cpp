@@ -1,7 +1,7 @@
 #include "ui/resultbox.h"
 
+#include "ui/fontandpictures.h"
 #include "ui/legibility.h"
-#include "ui/look.h"
 
 #include <QFontMetrics>
 #include <QPainter>

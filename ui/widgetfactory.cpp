@@ -1,10 +1,9 @@
 #include "ui/widgetfactory.h"
 
-#include "platform/qt/qtext.h"
+#include "qtcore/modeltext.h"
+#include "ui/fontandpictures.h"
 #include "ui/legibility.h"
-#include "ui/look.h"
 #include "ui/resultbox.h"
-#include "ui/widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -109,10 +108,6 @@ QWidget* createControl(const ControlRow& row, QWidget& parent) {
     font.setBold((row.look & style::bold) != 0);
     font.setUnderline((row.look & style::underlined) != 0);
     w->setFont(font);
-  }
-  if ((row.look & style::link) != 0) {
-    w->setCursor(Qt::PointingHandCursor);
-    makeLink(*w, QKeySequence::HelpContents);
   }
   return w;
 }

@@ -12,6 +12,11 @@
 // font and look. What it shows comes later, from the model.
 namespace tovik::ui {
 
+// Twips, the unit of the control table, to logical pixels (15 to a pixel).
+constexpr int pixels(int twips) {
+  return (twips + 7) / 15;
+}
+
 // Where a control stands in its container, in pixels.
 QRect placeOf(const ControlRow& row);
 

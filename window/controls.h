@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
-#include "window/product.h"
+#include "product/product.h"
 
 // Every control of the calculator window, declared once: its kind, its
 // container, the state it is created in and where it stands on screen.
@@ -137,6 +138,11 @@ static_assert([] {
   }
   return true;
 }());
+
+// The option buttons of the frame that holds `button`, in the order of the
+// table: the group in which selecting one clears the others, and which the
+// arrow keys step through.
+std::vector<Id> optionGroup(Id button);
 
 // Kinds that can hold the keyboard focus (when visible and enabled).
 constexpr bool takesFocus(Kind kind) {

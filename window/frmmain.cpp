@@ -4,7 +4,8 @@
 #include "core/rates.h"
 #include "core/utf8.h"
 #include "defaults/storeddefaults.h"
-#include "window/product.h"
+#include "product/product.h"
+#include "window/detailline.h"
 
 #include <cmath>
 #include <string_view>
@@ -13,39 +14,6 @@
 namespace tovik {
 
 namespace {
-
-// The handlers of each control, one row to a control: the only place where a
-// control's events are tied to the window's handlers. Check boxes' clicks
-// come from assigning their value, by a person or by a handler.
-struct HandlerRow {
-  Id id;
-  void (frmMain::*keyDown)(int, int);
-  void (frmMain::*lostFocus)();
-  void (frmMain::*click)();
-};
-
-constexpr HandlerRow handlerRows[] = {
-    {Id::txtLength, &frmMain::txtLength_KeyDown, &frmMain::txtLength_LostFocus, nullptr},
-    {Id::txtSize, &frmMain::txtSize_KeyDown, &frmMain::txtSize_LostFocus, nullptr},
-    {Id::txtVideoSize, &frmMain::txtVideoSize_KeyDown, &frmMain::txtVideoSize_LostFocus, nullptr},
-    {Id::cboAudio, &frmMain::cboAudio_KeyDown, nullptr, &frmMain::cboAudio_Click},
-    {Id::chkAudio, nullptr, nullptr, &frmMain::chkAudio_Click},
-    {Id::chkStandardAudio, nullptr, nullptr, &frmMain::chkStandardAudio_Click},
-    {Id::optVideo, nullptr, nullptr, &frmMain::optVideo_Click},
-    {Id::optAudio, nullptr, nullptr, &frmMain::optAudio_Click},
-    {Id::lblWebSite, nullptr, nullptr, &frmMain::lblWebSite_Click},
-    {Id::cmdDefault, nullptr, nullptr, &frmMain::cmdDefault_Click},
-    {Id::cmdRestore, nullptr, nullptr, &frmMain::cmdRestore_Click},
-};
-
-// Problem pieces of the detail line, in the order they are listed.
-constexpr std::string_view pieceSize = " Invalid final video size ";
-constexpr std::string_view pieceLength = " Invalid length of video ";
-constexpr std::string_view pieceAudio = " Invalid audio bit rate ";
-constexpr std::string_view pieceVideoSize = " Invalid video size ";
-
-constexpr std::string_view shortfallVideo = "Video too long for file size (reduce audio bitrate?)";
-constexpr std::string_view shortfallAudio = "Video too big for file size (reduce video bitrate/length?)";
 
 // The inputs a detail line names. The third piece depends on the mode: only
 // one of audio (video mode) and videoSize (audio mode) is ever set.
@@ -57,49 +25,49 @@ struct Invalid {
 };
 
 std::string problemPieces(const Invalid& invalid) {
-  std::string detail;
+  std::string line;
   if (invalid.size) {
-    detail += pieceSize;
+    line += detail::invalidSize;
   }
   if (invalid.length) {
-    detail += pieceLength;
+    line += detail::invalidLength;
   }
   if (invalid.audio) {
-    detail += pieceAudio;
+    line += detail::invalidAudio;
   }
   if (invalid.videoSize) {
-    detail += pieceVideoSize;
+    line += detail::invalidVideoSize;
   }
-  return detail;
+  return line;
 }
 
 } // namespace
 
-std::vector<std::string> listedProblems(std::string_view detail) {
-  std::vector<std::string> problems;
-  if (!detail.starts_with(' ')) {
-    return problems;
-  }
-  // Each piece stands between one blank before it and one after, so two
-  // blanks part neighbours.
-  std::size_t at = detail.find_first_not_of(' ');
-  while (at != std::string_view::npos) {
-    std::size_t end = detail.find("  ", at);
-    if (end == std::string_view::npos) {
-      end = detail.size();
-    }
-    std::string_view piece = detail.substr(at, end - at);
-    while (piece.ends_with(' ')) {
-      piece.remove_suffix(1);
-    }
-    problems.emplace_back(piece);
-    at = detail.find_first_not_of(' ', end);
-  }
-  return problems;
-}
-
 frmMain::frmMain(SettingsStore& store, MessageBoxes& boxes, Launcher& launcher)
     : store_(store), boxes_(boxes), launcher_(launcher) {
+  // The handlers of each control, one row to a control: the only place where a
+  // control's events are tied to the window's handlers. Check boxes' clicks
+  // come from assigning their value, by a person or by a handler.
+  struct HandlerRow {
+    Id id;
+    void (frmMain::*keyDown)(int, int);
+    void (frmMain::*lostFocus)();
+    void (frmMain::*click)();
+  };
+
+  static constexpr HandlerRow handlerRows[] = {
+      {Id::txtLength, &frmMain::txtLength_KeyDown, &frmMain::txtLength_LostFocus, nullptr},
+      {Id::txtSize, &frmMain::txtSize_KeyDown, &frmMain::txtSize_LostFocus, nullptr},
+      {Id::txtVideoSize, &frmMain::txtVideoSize_KeyDown, &frmMain::txtVideoSize_LostFocus, nullptr},
+      {Id::cboAudio, &frmMain::cboAudio_KeyDown, nullptr, &frmMain::cboAudio_Click},
+      {Id::chkAudio, nullptr, nullptr, &frmMain::chkAudio_Click},
+      {Id::chkStandardAudio, nullptr, nullptr, &frmMain::chkStandardAudio_Click},
+      {Id::optVideo, nullptr, nullptr, &frmMain::optVideo_Click},
+      {Id::optAudio, nullptr, nullptr, &frmMain::optAudio_Click},
+      {Id::lblWebSite, nullptr, nullptr, &frmMain::lblWebSite_Click},
+      {Id::cmdDefault, nullptr, nullptr, &frmMain::cmdDefault_Click},
+      {Id::cmdRestore, nullptr, nullptr, &frmMain::cmdRestore_Click},
+  };
   for (const HandlerRow& row : handlerRows) {
     Handlers handlers;
     if (row.keyDown != nullptr) {
@@ -188,7 +156,7 @@ void frmMain::calcRate() {
     if (!std::isfinite(rate)) {
       fault = videoRateFault(size, length, audio);
     }
-    message = shortfallVideo;
+    message = detail::shortfallVideo;
   } else {
     if (!lengthOk_ || !sizeOk_ || !videoSizeOk_) {
       return;
@@ -198,7 +166,7 @@ void frmMain::calcRate() {
     if (!std::isfinite(rate)) {
       fault = audioRateFault(size, videoSize, length);
     }
-    message = shortfallAudio;
+    message = detail::shortfallAudio;
   }
   // Only values edited into the store by hand get here: a size beyond the
   // double range, or one so large, or a length so small, that the rate

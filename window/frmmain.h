@@ -12,28 +12,24 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-// The calculator window: its controls, its four validity flags, its
-// procedures and the handlers of every event. A presentation layer mirrors
-// model() on screen (subscribe) and forwards what a person does through
-// user(); the handlers decide everything else.
+// The calculator window's logic: its four validity flags, its procedures and
+// the handlers of every control's events, over the controls of the model. A
+// view mirrors model() on screen (Window::subscribe) and forwards what a
+// person does through user(), whose event rules run the handlers; the
+// handlers decide everything else.
 namespace tovik {
 
 class frmMain {
 public:
-  static constexpr int keyEnter = 13;
-
   frmMain(SettingsStore& store, MessageBoxes& boxes, Launcher& launcher);
   frmMain(const frmMain&) = delete;
   frmMain& operator=(const frmMain&) = delete;
 
-  // The controls, read-only: only the handlers change them.
+  // The controls, to read and to listen to: only the handlers change them,
+  // and they run only as the events of what a person does through user().
   const Window& model() const { return window_; }
-  [[nodiscard]] Subscription subscribe(ChangeListener listener) {
-    return window_.subscribe(std::move(listener));
-  }
   UserActions& user() { return user_; }
 
   bool lengthOk() const { return lengthOk_; }
@@ -43,6 +39,8 @@ public:
 
   // The load event, raised once before the window is first shown.
   void Form_Load();
+
+private:
   void getDefaults();
   void showError();
 
@@ -62,7 +60,6 @@ public:
   void cmdDefault_Click();
   void cmdRestore_Click();
 
-private:
   void calcRate();
   void checkLength();
   void checkSize();
@@ -84,10 +81,5 @@ private:
   bool videoSizeOk_ = false;
   std::array<std::int16_t, 10> stdRates_{};
 };
-
-// The problems a detail line lists, each without the blanks around it; none
-// when the line is empty or gives the hint of a result not above zero (a
-// problem piece begins with a blank, a hint never does).
-std::vector<std::string> listedProblems(std::string_view detail);
 
 } // namespace tovik

@@ -104,12 +104,7 @@ void UserActions::step(Id control, Arrow arrow) {
       pick(control, *entry);
     }
   } else if (row.kind == Kind::OptionButton) {
-    std::vector<Id> group;
-    for (const ControlRow& other : controls) {
-      if (other.kind == Kind::OptionButton && other.container == row.container) {
-        group.push_back(other.id);
-      }
-    }
+    const std::vector<Id> group = optionGroup(control);
     const auto at = static_cast<std::size_t>(std::find(group.begin(), group.end(), control) - group.begin());
     const Id to = group[(at + (arrow == Arrow::Down ? 1 : group.size() - 1)) % group.size()];
     if (to != control) {

@@ -22,6 +22,10 @@ enum class Edit { Taken, Cut, Refused };
 
 enum class Arrow { Up, Down };
 
+// The key code a key-down event carries for the editing keys that the window
+// and its views name; printable keys carry their character code, other keys 0.
+enum KeyCode : int { keyBackspace = 8, keyTab = 9, keyEnter = 13, keyEscape = 27, keyDelete = 46 };
+
 class UserActions {
 public:
   explicit UserActions(Window& window) : window_(window) {}

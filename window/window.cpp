@@ -27,7 +27,7 @@ void Window::changed(Id id, Property property) {
   }
 }
 
-Subscription Window::subscribe(ChangeListener listener) {
+Subscription Window::subscribe(ChangeListener listener) const {
   std::erase_if(listeners_, [](const std::weak_ptr<const ChangeListener>& l) { return l.expired(); });
   auto shared = std::make_shared<const ChangeListener>(std::move(listener));
   listeners_.push_back(shared);
@@ -76,13 +76,10 @@ void Window::setValue(Id id, std::int16_t value) {
 }
 
 void Window::select(Id id) {
-  const Id frame = rowOf(id).container;
-  for (const ControlRow& row : controls) {
-    if (row.kind == Kind::OptionButton && row.container == frame && row.id != id) {
-      if (at(row.id).value != 0) {
-        at(row.id).value = 0;
-        changed(row.id, Property::Value);
-      }
+  for (const Id other : optionGroup(id)) {
+    if (other != id && at(other).value != 0) {
+      at(other).value = 0;
+      changed(other, Property::Value);
     }
   }
   if (at(id).value == 0) {

@@ -79,7 +79,7 @@ public:
   // Tells the listener of every property that changes, for a view to mirror
   // it, until the subscription ends. Any number may listen, each told in the
   // order they subscribed.
-  [[nodiscard]] Subscription subscribe(ChangeListener listener);
+  [[nodiscard]] Subscription subscribe(ChangeListener listener) const;
 
 private:
   static std::size_t index(Id id) { return static_cast<std::size_t>(id); }
@@ -90,7 +90,8 @@ private:
 
   std::array<Control, controlCount> controls_;
   std::array<Handlers, controlCount> handlers_;
-  std::vector<std::weak_ptr<const ChangeListener>> listeners_;
+  // Listening changes no control, so a reader of the window may listen.
+  mutable std::vector<std::weak_ptr<const ChangeListener>> listeners_;
 };
 
 } // namespace tovik

@@ -1,6 +1,6 @@
 #include "platform/qt/qtlauncher.h"
 
-#include "platform/qt/qtext.h"
+#include "qtcore/modeltext.h"
 
 #include <QDesktopServices>
 #include <QString>

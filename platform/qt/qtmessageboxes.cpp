@@ -1,6 +1,6 @@
 #include "platform/qt/qtmessageboxes.h"
 
-#include "platform/qt/qtext.h"
+#include "qtcore/modeltext.h"
 
 #include <QCoreApplication>
 #include <QLabel>

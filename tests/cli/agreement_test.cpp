@@ -99,7 +99,7 @@ protected:
     for (const Id box : {Id::txtSize, Id::txtLength, video ? Id::cboAudio : Id::txtVideoSize}) {
       if (user().takesUserEvents(box)) {
         user().moveFocus(box);
-        user().keyDown(box, frmMain::keyEnter);
+        user().keyDown(box, keyEnter);
       }
     }
     // The audio box's check keeps a number of at most four characters.

@@ -11,8 +11,8 @@
 
 #include "app/application.h"
 #include "app/calculator.h"
-#include "app/fixedwindow.h"
-#include "ui/look.h"
+#include "app/configuredsize.h"
+#include "ui/widgetfactory.h"
 #include "window/controls.h"
 
 #include <QFile>

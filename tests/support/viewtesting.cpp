@@ -23,7 +23,7 @@ Id idNamed(const QString& name) {
 }
 
 Running::Running(SettingsStore& store, MessageBoxes& boxes, Launcher& launcher)
-    : form(store, boxes, launcher), window(form) {
+    : form(store, boxes, launcher), window(form.model(), form.user()) {
   form.Form_Load();
   window.show();
 }

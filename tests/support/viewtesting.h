@@ -3,7 +3,7 @@
 #include "qttesting.h"
 
 #include "platform/glib/keyfilestore.h"
-#include "platform/qt/qtext.h"
+#include "qtcore/modeltext.h"
 #include "ui/mainwindow.h"
 #include "window/controls.h"
 #include "window/frmmain.h"

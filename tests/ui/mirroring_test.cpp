@@ -47,7 +47,7 @@ void MirroringTest::mirrorsAModelLoadedBeforeIt() {
   frmMain form(env().store, env().boxes, env().launcher);
   form.Form_Load();
   form.user().click(Id::optAudio);
-  const ui::MainWindow window(form);
+  const ui::MainWindow window(form.model(), form.user());
   compareWithModel(form, window);
   QCOMPARE(shownText(window, rowOf(Id::cboAudio)), QStringLiteral("128"));
 }

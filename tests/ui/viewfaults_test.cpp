@@ -5,7 +5,7 @@
 
 #include "driving.h"
 #include "testmain.h"
-#include "ui/widgets.h"
+#include "ui/fontandpictures.h"
 #include "viewtesting.h"
 #include "window/frmmain.h"
 

@@ -33,7 +33,7 @@ protected:
   void enter(Id box, const std::string& text) {
     user().moveFocus(box);
     user().type(box, text);
-    user().keyDown(box, frmMain::keyEnter);
+    user().keyDown(box, keyEnter);
   }
 
   fakes::Store store;

@@ -1,6 +1,7 @@
 #include "window/frmmain.h"
 
 #include "formtest.h"
+#include "window/detailline.h"
 
 #include <gtest/gtest.h>
 
@@ -306,19 +307,19 @@ TEST_F(FormTest, AudioStoredAsZeroStaysDisabledAfterRestore) {
 // each problem apart, and nothing from a result or the hint beside one.
 TEST_F(FormTest, DetailLineListsItsProblems) {
   start();
-  EXPECT_EQ(listedProblems(detail()), std::vector<std::string>{});
+  EXPECT_EQ(detail::listedProblems(detail()), std::vector<std::string>{});
   enter(Id::txtLength, "0");
-  EXPECT_EQ(listedProblems(detail()), std::vector<std::string>{"Invalid length of video"});
+  EXPECT_EQ(detail::listedProblems(detail()), std::vector<std::string>{"Invalid length of video"});
   enter(Id::txtSize, "0");
   enter(Id::cboAudio, "0");
-  EXPECT_EQ(listedProblems(detail()),
+  EXPECT_EQ(detail::listedProblems(detail()),
             (std::vector<std::string>{"Invalid final video size", "Invalid length of video",
                                       "Invalid audio bit rate"}));
   enter(Id::txtLength, "120");
   enter(Id::cboAudio, "64");
   enter(Id::txtSize, "1");
   ASSERT_EQ(detail(), videoShortfall);
-  EXPECT_EQ(listedProblems(detail()), std::vector<std::string>{});
+  EXPECT_EQ(detail::listedProblems(detail()), std::vector<std::string>{});
 }
 
 TEST_F(FormTest, WebAddressOpensTheProductPage) {

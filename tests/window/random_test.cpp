@@ -56,7 +56,7 @@ protected:
       user().type(id, randomText());
       break;
     case 1:
-      user().keyDown(id, std::uniform_int_distribution<int>(0, 1)(random) == 0 ? frmMain::keyEnter : 9);
+      user().keyDown(id, std::uniform_int_distribution<int>(0, 1)(random) == 0 ? keyEnter : keyTab);
       break;
     case 2:
       user().moveFocus(id);
@@ -112,7 +112,7 @@ protected:
     for (const Id box : {Id::txtSize, Id::txtLength, video ? Id::cboAudio : Id::txtVideoSize}) {
       if (user().takesUserEvents(box)) {
         user().moveFocus(box);
-        user().keyDown(box, frmMain::keyEnter);
+        user().keyDown(box, keyEnter);
       }
     }
   }

@@ -19,7 +19,7 @@ TEST_F(Events, HiddenAndDisabledControlsTakeNoUserEvent) {
   EXPECT_FALSE(user().takesUserEvents(Id::txtVidRate));
   // Video mode: the video-size inputs are hidden.
   user().type(Id::txtVideoSize, "9");
-  user().keyDown(Id::txtVideoSize, frmMain::keyEnter);
+  user().keyDown(Id::txtVideoSize, keyEnter);
   user().click(Id::chkStandardAudio);
   user().moveFocus(Id::txtVidRate);
   EXPECT_EQ((*this)[Id::txtVideoSize].text, "550");

@@ -5,7 +5,7 @@
 #include "platform/glib/keyfilestore.h"
 
 #include "defaults/storeddefaults.h"
-#include "platform/qt/qtext.h"
+#include "qtcore/modeltext.h"
 #include "qttesting.h"
 #include "testmain.h"
 

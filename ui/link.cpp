@@ -1,22 +1,23 @@
-#include "ui/widgets.h"
+#include "ui/link.h"
 
-#include "platform/qt/qtext.h"
-#include "ui/look.h"
-
-#include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
-#include <QLabel>
+#include <QCoreApplication>
+#include <QKeySequence>
 #include <QMouseEvent>
+#include <QShortcut>
+
+#include <utility>
 
 namespace tovik::ui {
 
 namespace {
 
-// Dynamic properties: a label that is a link, the name of the picture a
-// label shows.
+// The dynamic property that marks a label as a link.
 constexpr char linkProperty[] = "tovikLink";
-constexpr char pictureProperty[] = "tovikPicture";
+
+QString helpKey() {
+  return QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText);
+}
 
 class LinkAccessible : public QAccessibleWidget {
 public:
@@ -34,6 +35,7 @@ public:
     return s;
   }
   QStringList actionNames() const override { return {pressAction()}; }
+  // Pressed, the link is clicked as the mouse clicks it.
   void doAction(const QString& action) override {
     QWidget* const label = widget();
     if (action != pressAction() || !label->isEnabled()) {
@@ -45,7 +47,7 @@ public:
     QCoreApplication::sendEvent(label, &release);
   }
   QStringList keyBindingsForAction(const QString& action) const override {
-    const QString key = widget()->property(linkProperty).toString();
+    const QString key = helpKey();
     if (action != pressAction() || key.isEmpty()) {
       return {};
     }
@@ -53,35 +55,29 @@ public:
   }
 };
 
-QAccessibleInterface* linkAccessible(const QString&, QObject* object) {
+} // namespace
+
+void makeLink(QLabel& label, std::function<void()> open) {
+  label.setProperty(linkProperty, true);
+  label.setCursor(Qt::PointingHandCursor);
+  QString description = QCoreApplication::translate("MainWindow", "Opens the product's web page");
+  if (const QString key = helpKey(); !key.isEmpty()) {
+    description +=
+        QCoreApplication::translate("MainWindow", "; press %1 to open it from anywhere in the window")
+            .arg(key);
+    label.setToolTip(description);
+  }
+  label.setAccessibleDescription(description);
+  auto* const shortcut = new QShortcut(QKeySequence::HelpContents, label.window());
+  QObject::connect(shortcut, &QShortcut::activated, &label, std::move(open));
+}
+
+QAccessibleInterface* linkInterface(const QString&, QObject* object) {
   if (auto* label = qobject_cast<QLabel*>(object);
       label != nullptr && label->property(linkProperty).isValid()) {
     return new LinkAccessible(label);
   }
   return nullptr;
-}
-
-} // namespace
-
-void makeLink(QWidget& label, const QKeySequence& key) {
-  static const bool installed = [] {
-    QAccessible::installFactory(linkAccessible);
-    return true;
-  }();
-  Q_UNUSED(installed);
-  label.setProperty(linkProperty, key.toString(QKeySequence::NativeText));
-}
-
-void showPicture(QLabel& label, std::string_view name, bool visible) {
-  const QString wanted = qText(name);
-  if (name.empty()) {
-    label.clear();
-  } else if (visible && label.property(pictureProperty).toString() != wanted) {
-    label.setPixmap(picture(name));
-  } else {
-    return; // a hidden sign's picture is read when it is shown, and only once
-  }
-  label.setProperty(pictureProperty, wanted);
 }
 
 } // namespace tovik::ui

@@ -1,4 +1,4 @@
-#include "app/fixedwindow.h"
+#include "app/configuredsize.h"
 
 #include <QGuiApplication>
 #include <QString>

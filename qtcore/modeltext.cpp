@@ -1,4 +1,4 @@
-#include "platform/qt/qtext.h"
+#include "qtcore/modeltext.h"
 
 namespace tovik {
 

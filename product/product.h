@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/version.h"
+#include "product/version.h"
 
 #include <cstdint>
 #include <string_view>

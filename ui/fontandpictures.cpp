@@ -1,5 +1,6 @@
-#include "ui/look.h"
+#include "ui/fontandpictures.h"
 
+#include "qtcore/modeltext.h"
 #include "window/controls.h"
 
 #include <QFontDatabase>
@@ -10,6 +11,9 @@ namespace tovik::ui {
 
 namespace {
 #include "images/tovikbit.xpm"
+
+// The name of the picture a label shows, as a dynamic property of the label.
+constexpr char pictureProperty[] = "tovikPicture";
 } // namespace
 
 QFont windowFont() {
@@ -28,6 +32,18 @@ QPixmap picture(std::string_view name) {
     return QPixmap(QStringLiteral(":/images/warning.gif"));
   }
   return {};
+}
+
+void showPicture(QLabel& label, std::string_view name, bool visible) {
+  const QString wanted = qText(name);
+  if (name.empty()) {
+    label.clear();
+  } else if (visible && label.property(pictureProperty).toString() != wanted) {
+    label.setPixmap(picture(name));
+  } else {
+    return; // a hidden sign's picture is read when it is shown, and only once
+  }
+  label.setProperty(pictureProperty, wanted);
 }
 
 QPixmap programIcon() {
