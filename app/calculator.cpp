@@ -22,7 +22,7 @@ namespace tovik::app {
 // The settings file is named after the stored defaults' application alone
 // (TovikBit/TovikBit.conf), never after what the window or the boxes show.
 Calculator::Calculator()
-    : store_(std::string(defaults::application)), boxes_(nullptr, qText(product::title)),
+    : store_(std::string(defaults::application)), boxes_(qText(product::title)),
       form_(store_, boxes_, launcher_) {
 #ifdef Q_OS_UNIX
   // A save past the user's file-size limit then fails with an error that is
@@ -34,7 +34,6 @@ Calculator::Calculator()
   QApplication::setFont(ui::windowFont());
   window_ = std::make_unique<ui::MainWindow>(form_.model(), form_.user());
   tolerateConfiguredSizes(*window_);
-  boxes_.setOwner(window_.get());
   // The load event comes before the window is first shown; the view mirrors
   // what it changes.
   form_.Form_Load();

@@ -2,6 +2,7 @@
 
 #include "qtcore/modeltext.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -39,16 +40,12 @@ QString kindOf(MessageBoxes::Icon icon) {
 
 } // namespace
 
-QtMessageBoxes::QtMessageBoxes(QWidget* owner, QString title) : owner_(owner), title_(std::move(title)) {}
-
-void QtMessageBoxes::setOwner(QWidget* owner) {
-  owner_ = owner;
-}
+QtMessageBoxes::QtMessageBoxes(QString title) : title_(std::move(title)) {}
 
 MessageBoxes::Answer QtMessageBoxes::show(std::string_view text, Buttons buttons, Icon icon) {
   const bool yesNo = buttons == Buttons::YesNo;
   QMessageBox box(qtIcon(icon), title_, qText(text),
-                  yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_);
+                  yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   // The icon is a picture without a name. Named, object navigation reads
   // it; a screen reader presenting the box reads the box's own name, which

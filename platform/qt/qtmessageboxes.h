@@ -2,28 +2,22 @@
 
 #include "platform/messageboxes.h"
 
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <string_view>
 
 namespace tovik {
 
-// Message boxes on QMessageBox, modal over their owner window.
+// Message boxes on QMessageBox, modal over the window a person works in when
+// one is shown (the application's active window): each box answers what was
+// just done in that window. The boxes own nothing.
 class QtMessageBoxes : public MessageBoxes {
 public:
-  QtMessageBoxes(QWidget* owner, QString title);
-
-  // The window the boxes are modal over, for one that is created after the
-  // boxes (the window needs its logic, and the logic needs the boxes). Not
-  // QObject parenthood: the boxes own nothing.
-  void setOwner(QWidget* owner);
+  explicit QtMessageBoxes(QString title);
 
   Answer show(std::string_view text, Buttons buttons, Icon icon) override;
 
 private:
-  QPointer<QWidget> owner_;
   QString title_;
 };
 

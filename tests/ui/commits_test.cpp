@@ -149,11 +149,10 @@ void CommitTest::buttonClickChecksTheBoxLeftFirst() {
 void CommitTest::messageBoxLeavesTheFocusedBoxUnchecked() {
   // A box over the window takes the focus without the window's controls
   // losing it: the length typed stays uncommitted until Enter.
-  QtMessageBoxes boxes(nullptr, QStringLiteral("TovikBit"));
+  QtMessageBoxes boxes(QStringLiteral("TovikBit"));
   env().launcher.works = false;
   const auto r = env().start(&boxes);
   QVERIFY(r);
-  boxes.setOwner(&r->window);
   typeInto(r->get(Id::txtLength), QStringLiteral("0"));
   QString said;
   env().guard.expect([&said](QWidget& dialog) {

@@ -58,8 +58,9 @@ void MessageBoxesTest::answers() {
   QFETCH(BoxAnswer, row);
   QWidget window;
   window.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
-  tovik::QtMessageBoxes boxes(&window, QStringLiteral("TovikBit"));
+  // The box is modal over the window a person works in.
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  tovik::QtMessageBoxes boxes(QStringLiteral("TovikBit"));
 
   const bool yesNo = row.buttons == MessageBoxes::Buttons::YesNo;
   env().guard.expect([&](QWidget& dialog) {
