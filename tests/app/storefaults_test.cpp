@@ -11,8 +11,6 @@
 #include "qttesting.h"
 #include "testmain.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,7 +29,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <csignal>
 #include <cstring>
 #include <optional>
@@ -157,7 +154,6 @@ private slots:
   void failedSaveLosesNothing();
   void saveOverFileSizeLimitFailsAndTheProgramRuns();
   void restoreAfterFailedSaveShowsTheDiskAndWritesNothing();
-  void startsDuringSavesShowOneWholeSet();
 
 private:
   // Saves a length of 45 through the window and expects it to fail: the
@@ -451,51 +447,6 @@ void StoreFaultsTest::restoreAfterFailedSaveShowsTheDiskAndWritesNothing() {
   QCOMPARE(QFileInfo(path).lastModified(), modified);
   QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
            QStringList(baseName));
-}
-
-void StoreFaultsTest::startsDuringSavesShowOneWholeSet() {
-  // A writer process saves two whole sets in turn while the program starts
-  // over and over: every start shows one set, never a mix of two.
-  using Set = std::array<QByteArray, 5>;
-  const Set first = {"91", "701", "1", "96", "501"};
-  const Set second = {"92", "702", "0", "112", "502"};
-  constexpr std::array<const char*, 5> keys = {"Length", "Size", "Audio", "AudioBit", "VidSize"};
-  const auto save = [&keys](tovik::KeyFileStore& store, const Set& set) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      store.write(tovik::defaults::application, tovik::defaults::section, keys[i], set[i].toStdString());
-    }
-    return store.commit().stored;
-  };
-  tovik::KeyFileStore store{std::string(tovik::defaults::application)};
-  QVERIFY(save(store, first));
-  const pid_t writer = fork();
-  if (writer == 0) {
-    for (int round = 0;; ++round) {
-      if (!save(store, round % 2 == 0 ? second : first)) {
-        _exit(1);
-      }
-    }
-  }
-  QVERIFY(writer > 0);
-  QStringList mixed;
-  for (int start = 0; start < 60; ++start) {
-    Calculator calculator;
-    const QByteArray length = textOf(calculator, "txtLength").toUtf8();
-    const Set& expected = length == first[0] ? first : second;
-    const Set seen = {length, textOf(calculator, "txtSize").toUtf8(),
-                      QByteArray::number(control<QCheckBox>(calculator.window(), "chkAudio")->isChecked()),
-                      control<QComboBox>(calculator.window(), "cboAudio")->currentText().toUtf8(),
-                      textOf(calculator, "txtVideoSize").toUtf8()};
-    if (seen != expected) {
-      mixed << QString::fromUtf8(seen[0] + " " + seen[1] + " " + seen[2] + " " + seen[3] + " " + seen[4]);
-    }
-  }
-  int status = 0;
-  const bool running = waitpid(writer, &status, WNOHANG) == 0;
-  ::kill(writer, SIGKILL);
-  waitpid(writer, nullptr, 0);
-  QVERIFY2(running, "the writer stopped: a save failed");
-  QVERIFY2(mixed.isEmpty(), qPrintable(mixed.join(QStringLiteral(", "))));
 }
 
 TOVIK_TEST_MAIN(StoreFaultsTest)

@@ -503,7 +503,9 @@ void KeyFileStoreTest::administratorsDefaults() {
 
 void KeyFileStoreTest::twoCopiesSavingLeaveOneWholeSet() {
   // Two processes save their own set over and over while this one reads: each
-  // read finds one whole set, never a mix and never nothing.
+  // read finds one whole set, never a mix and never nothing. A start reads the
+  // section once (the window's tests count the reads), so this is what a start
+  // shows while other copies of the program save.
   const auto set = [](char copy) {
     std::array<std::string, 5> texts;
     for (std::size_t i = 0; i < texts.size(); ++i) {
