@@ -183,14 +183,14 @@ void StoreFaultsTest::hostileFileStartsSoundly_data() {
   QTest::newRow("letters-out-of-range") << file(
       "[Default]\nLength=abc\nSize=1e999\nAudio=7\nAudioBit=-99999999\nVidSize=-0\n", QStringLiteral("abc"));
   QTest::newRow("odd-bytes") << file(bytes("\xEF\xBB\xBF\x00\xff\r[Default]\rLength=\x01\x80 9\r"));
+  // The one check that the window shows a hand-edited value; how each hand
+  // edit reads is platform_handedits_tests' table.
   QTest::newRow("hand-edited-layout")
       << file("# mine\r\n[Other]\r\nstray\r\n[Default]\r\nLength = 90 ; minutes\r\nLength=80\r\n",
               QStringLiteral("80"));
-  QTest::newRow("quote-left-open") << file("[Default]\nLength=\"90\nSize=1\n");
-  QTest::newRow("comment-after-group-name")
-      << file("[Default]   ; my values\nLength=90\n", QStringLiteral("90"));
-  // A group name and key lines that made the earlier reader take seconds and
-  // gigabytes: the whole 98 KB beyond what is read, then as much as is read.
+  // A long group name and many key lines, costly to parse line by line: the
+  // whole 98 KB, past the cap on what is read, then as much as the cap lets
+  // be read.
   const QByteArray longGroup = "[" + QByteArray(50000, 'g') + "]\n";
   QByteArray keyLines;
   for (int i = 0; i < 16000; ++i) {
