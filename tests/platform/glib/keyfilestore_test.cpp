@@ -1,6 +1,6 @@
 // The settings store on real files in a temporary folder: a file read whole,
 // what a save keeps (every byte but the values, the owner, group and mode),
-// links, where the file is, an old lock file, the administrator's defaults,
+// links, where the file is, a lock file beside it, the administrator's defaults,
 // copies saving at once.
 #include "platform/glib/keyfilestore.h"
 
@@ -122,8 +122,8 @@ private slots:
   void placeComesFromTheSystem_data();
   void placeComesFromTheSystem();
   void anotherApplicationNeverMovesTheFile();
-  void oldLockFileIsNeverOpened_data();
-  void oldLockFileIsNeverOpened();
+  void lockFileBesideIsNeverOpened_data();
+  void lockFileBesideIsNeverOpened();
   void administratorsDefaults();
   void twoCopiesSavingLeaveOneWholeSet();
 };
@@ -384,16 +384,17 @@ void KeyFileStoreTest::anotherApplicationNeverMovesTheFile() {
   QCOMPARE(lengthIn(store), std::string("45"));
 }
 
-void KeyFileStoreTest::oldLockFileIsNeverOpened_data() {
+void KeyFileStoreTest::lockFileBesideIsNeverOpened_data() {
   QTest::addColumn<QString>("kind");
   for (const char* kind : {"fifo", "link-to-dev-zero", "folder", "link-to-nothing"}) {
     QTest::newRow(kind) << QString::fromLatin1(kind);
   }
 }
 
-void KeyFileStoreTest::oldLockFileIsNeverOpened() {
-  // Earlier versions kept a lock beside the file; whatever is left there now
-  // plays no part in a save.
+void KeyFileStoreTest::lockFileBesideIsNeverOpened() {
+  // A save takes no lock, since it replaces the file whole by a rename; so a
+  // lock file beside it (QSettings leaves one there) plays no part in a save,
+  // whatever stands under that name.
   QFETCH(QString, kind);
   const QString lock = env().settings.defaultsFile() + QStringLiteral(".lock");
   const QByteArray name = QFile::encodeName(lock);
