@@ -33,6 +33,7 @@
 #include <cstring>
 #include <optional>
 
+using tovik::Id;
 using tovik::app::Calculator;
 using namespace tovik::testing;
 
@@ -53,8 +54,8 @@ template <std::size_t N> QString text(const char16_t (&units)[N]) {
   return QString::fromUtf16(units, N - 1);
 }
 
-QString textOf(Calculator& calculator, const char* name) {
-  return control<QLineEdit>(calculator.window(), name)->text();
+QString textOf(Calculator& calculator, Id id) {
+  return control<QLineEdit>(calculator.window(), id)->text();
 }
 
 // What is at a path, told without opening anything but a regular file.
@@ -261,16 +262,16 @@ void StoreFaultsTest::hostileFileStartsSoundly() {
 
   // A whole number in the result box, or the warning signs with a line
   // telling what is wrong.
-  const QString result = textOf(calculator, "txtVidRate");
-  const bool signs = control(calculator.window(), "imgWarn")->isVisible() &&
-                     control(calculator.window(), "imgWarn2")->isVisible();
-  const QString detail = control<QLabel>(calculator.window(), "lblDetail")->text();
+  const QString result = textOf(calculator, Id::txtVidRate);
+  const bool signs = control(calculator.window(), Id::imgWarn)->isVisible() &&
+                     control(calculator.window(), Id::imgWarn2)->isVisible();
+  const QString detail = control<QLabel>(calculator.window(), Id::lblDetail)->text();
   QVERIFY2(QRegularExpression(QStringLiteral("^-?[0-9]+$")).match(result).hasMatch() ||
                (signs && !detail.trimmed().isEmpty()),
            qPrintable(result + QStringLiteral(" / ") + detail));
   QVERIFY2(signs != detail.isEmpty(), qPrintable(detail));
   if (!row.length.isEmpty()) {
-    QCOMPARE(textOf(calculator, "txtLength"), row.length);
+    QCOMPARE(textOf(calculator, Id::txtLength), row.length);
   }
 }
 
@@ -279,7 +280,7 @@ void StoreFaultsTest::saveFails(Calculator& calculator, const QString& path, con
   const QStringList names = namesUnder(env().settings.folder());
 
   QVERIFY(showAndWait(calculator.window()));
-  auto* const length = control<QLineEdit>(calculator.window(), "txtLength");
+  auto* const length = control<QLineEdit>(calculator.window(), Id::txtLength);
   typeInto(length, QStringLiteral("45"));
   QTest::keyClick(length, Qt::Key_Tab);
 
@@ -291,7 +292,7 @@ void StoreFaultsTest::saveFails(Calculator& calculator, const QString& path, con
     failure = box->text();
     press(dialog, QMessageBox::Ok);
   });
-  click(control(calculator.window(), "cmdDefault"));
+  click(control(calculator.window(), Id::cmdDefault));
   QCOMPARE(env().guard.unanswered(), std::size_t{0});
   QVERIFY2(failure.startsWith(QStringLiteral("The defaults could not be saved to ") + path),
            qPrintable(failure));
@@ -299,7 +300,7 @@ void StoreFaultsTest::saveFails(Calculator& calculator, const QString& path, con
   QCOMPARE(stateOf(path), before);
   QCOMPARE(namesUnder(env().settings.folder()), names);
   QVERIFY(calculator.window().isVisible());
-  click(control(calculator.window(), "cmdRestore"));
+  click(control(calculator.window(), Id::cmdRestore));
   QCOMPARE(length->text(), lengthOnDisk);
   QCOMPARE(stateOf(path), before);
 }
@@ -385,7 +386,7 @@ void StoreFaultsTest::failedSaveLosesNothing() {
   // The next start shows what was saved before.
   {
     Calculator restarted;
-    QCOMPARE(textOf(restarted, "txtLength"), lengthOnDisk);
+    QCOMPARE(textOf(restarted, Id::txtLength), lengthOnDisk);
   }
   if (fault == SaveFault::ImmutableFile) {
     QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
@@ -440,9 +441,9 @@ void StoreFaultsTest::restoreAfterFailedSaveShowsTheDiskAndWritesNothing() {
   const QByteArray before = stateOf(path);
   const QDateTime modified = QFileInfo(path).lastModified();
 
-  click(control(calculator.window(), "cmdRestore"));
-  QCOMPARE(textOf(calculator, "txtLength"), QStringLiteral("75"));
-  QCOMPARE(textOf(calculator, "txtVideoSize"), QStringLiteral("500"));
+  click(control(calculator.window(), Id::cmdRestore));
+  QCOMPARE(textOf(calculator, Id::txtLength), QStringLiteral("75"));
+  QCOMPARE(textOf(calculator, Id::txtVideoSize), QStringLiteral("500"));
   QCOMPARE(stateOf(path), before);
   QCOMPARE(QFileInfo(path).lastModified(), modified);
   QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),

@@ -13,15 +13,6 @@
 
 namespace tovik::testing {
 
-Id idNamed(const QString& name) {
-  for (const ControlRow& row : controls) {
-    if (qText(row.name) == name) {
-      return row.id;
-    }
-  }
-  qFatal("no control is named %s", qPrintable(name));
-}
-
 Running::Running(SettingsStore& store, MessageBoxes& boxes, Launcher& launcher)
     : form(store, boxes, launcher), window(form) {
   form.Form_Load();
