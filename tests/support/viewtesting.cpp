@@ -1,5 +1,7 @@
 #include "viewtesting.h"
 
+#include "defaults/storeddefaults.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,7 +93,7 @@ void compareWithModel(const frmMain& form, const ui::MainWindow& window) {
   }
 }
 
-ViewEnvironment::ViewEnvironment() : store("TovikBit") {}
+ViewEnvironment::ViewEnvironment() : store(std::string(defaults::application)) {}
 
 QStringList ViewEnvironment::unanswered() const {
   QStringList faults = TestEnvironment::unanswered();

@@ -6,7 +6,9 @@
 #include "testmain.h"
 #include "viewtesting.h"
 
+#include "defaults/storeddefaults.h"
 #include "platform/qt/qtmessageboxes.h"
+#include "window/product.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -155,14 +157,15 @@ void CommitTest::buttonClickChecksTheBoxLeftFirst() {
     texts << qText(box.text);
   }
   QCOMPARE(texts, row.shown);
-  const SettingsStore::Section stored = KeyFileStore("TovikBit").readSection("TovikBit", "Default");
+  const SettingsStore::Section stored =
+      KeyFileStore(std::string(defaults::application)).readSection(defaults::application, defaults::section);
   QCOMPARE(qText(stored.contains("Length") ? stored.at("Length") : std::string()), row.stored);
 }
 
 void CommitTest::messageBoxLeavesTheFocusedBoxUnchecked() {
   // A box over the window takes the focus without the window's controls
   // losing it: the length typed stays uncommitted until Enter.
-  QtMessageBoxes boxes(nullptr, QStringLiteral("TovikBit"));
+  QtMessageBoxes boxes(nullptr, qText(product::title));
   env().launcher.works = false;
   const auto r = env().start(&boxes);
   QVERIFY(r);
