@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QTest>
 
+using tovik::Id;
 using tovik::app::Calculator;
 using namespace tovik::testing;
 
@@ -55,8 +56,8 @@ void CalculatorTest::startsLoadedInAFixedWindow() {
   // Loaded before it is first shown.
   QVERIFY(!window.isVisible());
   QCOMPARE(window.windowTitle(), QStringLiteral("Halvern - Pellomar v4.0.1"));
-  QCOMPARE(control<QLineEdit>(calculator.window(), "txtVidRate")->text(), QStringLiteral("664"));
-  QCOMPARE(control<QComboBox>(calculator.window(), "cboAudio")->count(), 10);
+  QCOMPARE(control<QLineEdit>(calculator.window(), Id::txtVidRate)->text(), QStringLiteral("664"));
+  QCOMPARE(control<QComboBox>(calculator.window(), Id::cboAudio)->count(), 10);
   QVERIFY(!window.windowIcon().isNull());
 
   QVERIFY(showAndWait(calculator.window()));
@@ -66,10 +67,10 @@ void CalculatorTest::startsLoadedInAFixedWindow() {
   QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
   // Both warning signs show the same picture once a problem is shown.
-  auto* length = control<QLineEdit>(calculator.window(), "txtLength");
+  auto* length = control<QLineEdit>(calculator.window(), Id::txtLength);
   typeInto(length, QStringLiteral("0"));
   QTest::keyClick(length, Qt::Key_Return);
-  for (const char* sign : {"imgWarn", "imgWarn2"}) {
+  for (const Id sign : {Id::imgWarn, Id::imgWarn2}) {
     QVERIFY(control<QLabel>(calculator.window(), sign)->isVisible());
     QCOMPARE(control<QLabel>(calculator.window(), sign)->pixmap().size(), QSize(32, 32));
   }
@@ -79,13 +80,13 @@ void CalculatorTest::savedValuesComeBackAfterRestart() {
   {
     Calculator calculator;
     QVERIFY(showAndWait(calculator.window()));
-    typeInto(control<QLineEdit>(calculator.window(), "txtLength"), QStringLiteral("90"));
-    click(control(calculator.window(), "chkAudio"));
+    typeInto(control<QLineEdit>(calculator.window(), Id::txtLength), QStringLiteral("90"));
+    click(control(calculator.window(), Id::chkAudio));
     env().guard.expect(answer(QMessageBox::Question, QStringLiteral("Save the current values as default?"),
                               QMessageBox::Yes));
     env().guard.expect(
         answer(QMessageBox::Information, QStringLiteral("Current values saved as default"), QMessageBox::Ok));
-    click(control(calculator.window(), "cmdDefault"));
+    click(control(calculator.window(), Id::cmdDefault));
     QCOMPARE(env().guard.unanswered(), std::size_t{0});
   }
   // On disk: a copy of the file, which no QSettings of this process has cached.
@@ -97,10 +98,10 @@ void CalculatorTest::savedValuesComeBackAfterRestart() {
 
   Calculator restarted;
   QVERIFY(showAndWait(restarted.window()));
-  QCOMPARE(control<QLineEdit>(restarted.window(), "txtLength")->text(), QStringLiteral("90"));
-  QCOMPARE(control<QCheckBox>(restarted.window(), "chkAudio")->checkState(), Qt::Unchecked);
-  QVERIFY(!control(restarted.window(), "cboAudio")->isEnabled());
-  QCOMPARE(control<QLineEdit>(restarted.window(), "txtVidRate")->text(), QStringLiteral("970"));
+  QCOMPARE(control<QLineEdit>(restarted.window(), Id::txtLength)->text(), QStringLiteral("90"));
+  QCOMPARE(control<QCheckBox>(restarted.window(), Id::chkAudio)->checkState(), Qt::Unchecked);
+  QVERIFY(!control(restarted.window(), Id::cboAudio)->isEnabled());
+  QCOMPARE(control<QLineEdit>(restarted.window(), Id::txtVidRate)->text(), QStringLiteral("970"));
 }
 
 void CalculatorTest::failedSaveIsReportedAndLosesNothing() {
@@ -114,7 +115,7 @@ void CalculatorTest::failedSaveIsReportedAndLosesNothing() {
 
   Calculator calculator;
   QVERIFY(showAndWait(calculator.window()));
-  auto* const length = control<QLineEdit>(calculator.window(), "txtLength");
+  auto* const length = control<QLineEdit>(calculator.window(), Id::txtLength);
   typeInto(length, QStringLiteral("90"));
   QTest::keyClick(length, Qt::Key_Tab);
   env().guard.expect(
@@ -123,11 +124,11 @@ void CalculatorTest::failedSaveIsReportedAndLosesNothing() {
                             QStringLiteral("The defaults could not be saved to ") + blocker +
                                 QStringLiteral("/sub/TovikBit/TovikBit.conf"),
                             QMessageBox::Ok));
-  click(control(calculator.window(), "cmdDefault"));
+  click(control(calculator.window(), Id::cmdDefault));
   QCOMPARE(env().guard.unanswered(), std::size_t{0});
 
   // What was never saved does not come back.
-  click(control(calculator.window(), "cmdRestore"));
+  click(control(calculator.window(), Id::cmdRestore));
   QCOMPARE(length->text(), QStringLiteral("120"));
   QVERIFY(QFileInfo(blocker).isFile());
 }
@@ -136,7 +137,7 @@ void CalculatorTest::webAddressOpensTheProductPage() {
   const UrlCatcher browser(QStringLiteral("https"));
   Calculator calculator;
   QVERIFY(showAndWait(calculator.window()));
-  click(control(calculator.window(), "lblWebSite"));
+  click(control(calculator.window(), Id::lblWebSite));
   QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://tovikbit.example/index.html"))});
 }
 
@@ -146,7 +147,7 @@ void CalculatorTest::webAddressIsALinkForAssistiveTechnology() {
   const UrlCatcher browser(QStringLiteral("https"));
   Calculator calculator;
   QVERIFY(showAndWait(calculator.window()));
-  auto* const address = control<QLabel>(calculator.window(), "lblWebSite");
+  auto* const address = control<QLabel>(calculator.window(), Id::lblWebSite);
   QCOMPARE(address->focusPolicy(), Qt::NoFocus);
 
   QAccessibleInterface* const link = QAccessible::queryAccessibleInterface(address);
@@ -165,7 +166,7 @@ void CalculatorTest::webAddressIsALinkForAssistiveTechnology() {
   const QKeySequence help(QKeySequence::HelpContents);
   QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
            QStringList{help.toString(QKeySequence::NativeText)});
-  auto* const length = control<QLineEdit>(calculator.window(), "txtLength");
+  auto* const length = control<QLineEdit>(calculator.window(), Id::txtLength);
   QVERIFY(length->hasFocus());
   QTest::keySequence(length, help);
   QCOMPARE(browser.opened, (QList<QUrl>{page, page}));

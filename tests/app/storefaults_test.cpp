@@ -11,8 +11,6 @@
 #include "qttesting.h"
 #include "testmain.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,11 +29,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <csignal>
 #include <cstring>
 #include <optional>
 
+using tovik::Id;
 using tovik::app::Calculator;
 using namespace tovik::testing;
 
@@ -56,8 +54,8 @@ template <std::size_t N> QString text(const char16_t (&units)[N]) {
   return QString::fromUtf16(units, N - 1);
 }
 
-QString textOf(Calculator& calculator, const char* name) {
-  return control<QLineEdit>(calculator.window(), name)->text();
+QString textOf(Calculator& calculator, Id id) {
+  return control<QLineEdit>(calculator.window(), id)->text();
 }
 
 // What is at a path, told without opening anything but a regular file.
@@ -157,7 +155,6 @@ private slots:
   void failedSaveLosesNothing();
   void saveOverFileSizeLimitFailsAndTheProgramRuns();
   void restoreAfterFailedSaveShowsTheDiskAndWritesNothing();
-  void startsDuringSavesShowOneWholeSet();
 
 private:
   // Saves a length of 45 through the window and expects it to fail: the
@@ -187,14 +184,14 @@ void StoreFaultsTest::hostileFileStartsSoundly_data() {
   QTest::newRow("letters-out-of-range") << file(
       "[Default]\nLength=abc\nSize=1e999\nAudio=7\nAudioBit=-99999999\nVidSize=-0\n", QStringLiteral("abc"));
   QTest::newRow("odd-bytes") << file(bytes("\xEF\xBB\xBF\x00\xff\r[Default]\rLength=\x01\x80 9\r"));
+  // The one check that the window shows a hand-edited value; how each hand
+  // edit reads is platform_handedits_tests' table.
   QTest::newRow("hand-edited-layout")
       << file("# mine\r\n[Other]\r\nstray\r\n[Default]\r\nLength = 90 ; minutes\r\nLength=80\r\n",
               QStringLiteral("80"));
-  QTest::newRow("quote-left-open") << file("[Default]\nLength=\"90\nSize=1\n");
-  QTest::newRow("comment-after-group-name")
-      << file("[Default]   ; my values\nLength=90\n", QStringLiteral("90"));
-  // A group name and key lines that made the earlier reader take seconds and
-  // gigabytes: the whole 98 KB beyond what is read, then as much as is read.
+  // A long group name and many key lines, costly to parse line by line: the
+  // whole 98 KB, past the cap on what is read, then as much as the cap lets
+  // be read.
   const QByteArray longGroup = "[" + QByteArray(50000, 'g') + "]\n";
   QByteArray keyLines;
   for (int i = 0; i < 16000; ++i) {
@@ -265,16 +262,16 @@ void StoreFaultsTest::hostileFileStartsSoundly() {
 
   // A whole number in the result box, or the warning signs with a line
   // telling what is wrong.
-  const QString result = textOf(calculator, "txtVidRate");
-  const bool signs = control(calculator.window(), "imgWarn")->isVisible() &&
-                     control(calculator.window(), "imgWarn2")->isVisible();
-  const QString detail = control<QLabel>(calculator.window(), "lblDetail")->text();
+  const QString result = textOf(calculator, Id::txtVidRate);
+  const bool signs = control(calculator.window(), Id::imgWarn)->isVisible() &&
+                     control(calculator.window(), Id::imgWarn2)->isVisible();
+  const QString detail = control<QLabel>(calculator.window(), Id::lblDetail)->text();
   QVERIFY2(QRegularExpression(QStringLiteral("^-?[0-9]+$")).match(result).hasMatch() ||
                (signs && !detail.trimmed().isEmpty()),
            qPrintable(result + QStringLiteral(" / ") + detail));
   QVERIFY2(signs != detail.isEmpty(), qPrintable(detail));
   if (!row.length.isEmpty()) {
-    QCOMPARE(textOf(calculator, "txtLength"), row.length);
+    QCOMPARE(textOf(calculator, Id::txtLength), row.length);
   }
 }
 
@@ -283,7 +280,7 @@ void StoreFaultsTest::saveFails(Calculator& calculator, const QString& path, con
   const QStringList names = namesUnder(env().settings.folder());
 
   QVERIFY(showAndWait(calculator.window()));
-  auto* const length = control<QLineEdit>(calculator.window(), "txtLength");
+  auto* const length = control<QLineEdit>(calculator.window(), Id::txtLength);
   typeInto(length, QStringLiteral("45"));
   QTest::keyClick(length, Qt::Key_Tab);
 
@@ -295,7 +292,7 @@ void StoreFaultsTest::saveFails(Calculator& calculator, const QString& path, con
     failure = box->text();
     press(dialog, QMessageBox::Ok);
   });
-  click(control(calculator.window(), "cmdDefault"));
+  click(control(calculator.window(), Id::cmdDefault));
   QCOMPARE(env().guard.unanswered(), std::size_t{0});
   QVERIFY2(failure.startsWith(QStringLiteral("The defaults could not be saved to ") + path),
            qPrintable(failure));
@@ -303,7 +300,7 @@ void StoreFaultsTest::saveFails(Calculator& calculator, const QString& path, con
   QCOMPARE(stateOf(path), before);
   QCOMPARE(namesUnder(env().settings.folder()), names);
   QVERIFY(calculator.window().isVisible());
-  click(control(calculator.window(), "cmdRestore"));
+  click(control(calculator.window(), Id::cmdRestore));
   QCOMPARE(length->text(), lengthOnDisk);
   QCOMPARE(stateOf(path), before);
 }
@@ -389,7 +386,7 @@ void StoreFaultsTest::failedSaveLosesNothing() {
   // The next start shows what was saved before.
   {
     Calculator restarted;
-    QCOMPARE(textOf(restarted, "txtLength"), lengthOnDisk);
+    QCOMPARE(textOf(restarted, Id::txtLength), lengthOnDisk);
   }
   if (fault == SaveFault::ImmutableFile) {
     QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
@@ -444,58 +441,13 @@ void StoreFaultsTest::restoreAfterFailedSaveShowsTheDiskAndWritesNothing() {
   const QByteArray before = stateOf(path);
   const QDateTime modified = QFileInfo(path).lastModified();
 
-  click(control(calculator.window(), "cmdRestore"));
-  QCOMPARE(textOf(calculator, "txtLength"), QStringLiteral("75"));
-  QCOMPARE(textOf(calculator, "txtVideoSize"), QStringLiteral("500"));
+  click(control(calculator.window(), Id::cmdRestore));
+  QCOMPARE(textOf(calculator, Id::txtLength), QStringLiteral("75"));
+  QCOMPARE(textOf(calculator, Id::txtVideoSize), QStringLiteral("500"));
   QCOMPARE(stateOf(path), before);
   QCOMPARE(QFileInfo(path).lastModified(), modified);
   QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
            QStringList(baseName));
-}
-
-void StoreFaultsTest::startsDuringSavesShowOneWholeSet() {
-  // A writer process saves two whole sets in turn while the program starts
-  // over and over: every start shows one set, never a mix of two.
-  using Set = std::array<QByteArray, 5>;
-  const Set first = {"91", "701", "1", "96", "501"};
-  const Set second = {"92", "702", "0", "112", "502"};
-  constexpr std::array<const char*, 5> keys = {"Length", "Size", "Audio", "AudioBit", "VidSize"};
-  const auto save = [&keys](tovik::KeyFileStore& store, const Set& set) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      store.write(tovik::defaults::application, tovik::defaults::section, keys[i], set[i].toStdString());
-    }
-    return store.commit().stored;
-  };
-  tovik::KeyFileStore store{std::string(tovik::defaults::application)};
-  QVERIFY(save(store, first));
-  const pid_t writer = fork();
-  if (writer == 0) {
-    for (int round = 0;; ++round) {
-      if (!save(store, round % 2 == 0 ? second : first)) {
-        _exit(1);
-      }
-    }
-  }
-  QVERIFY(writer > 0);
-  QStringList mixed;
-  for (int start = 0; start < 60; ++start) {
-    Calculator calculator;
-    const QByteArray length = textOf(calculator, "txtLength").toUtf8();
-    const Set& expected = length == first[0] ? first : second;
-    const Set seen = {length, textOf(calculator, "txtSize").toUtf8(),
-                      QByteArray::number(control<QCheckBox>(calculator.window(), "chkAudio")->isChecked()),
-                      control<QComboBox>(calculator.window(), "cboAudio")->currentText().toUtf8(),
-                      textOf(calculator, "txtVideoSize").toUtf8()};
-    if (seen != expected) {
-      mixed << QString::fromUtf8(seen[0] + " " + seen[1] + " " + seen[2] + " " + seen[3] + " " + seen[4]);
-    }
-  }
-  int status = 0;
-  const bool running = waitpid(writer, &status, WNOHANG) == 0;
-  ::kill(writer, SIGKILL);
-  waitpid(writer, nullptr, 0);
-  QVERIFY2(running, "the writer stopped: a save failed");
-  QVERIFY2(mixed.isEmpty(), qPrintable(mixed.join(QStringLiteral(", "))));
 }
 
 TOVIK_TEST_MAIN(StoreFaultsTest)

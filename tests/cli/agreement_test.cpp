@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
@@ -28,16 +27,6 @@ const std::string videoShortfall = "Video too long for file size (reduce audio b
 const std::string audioShortfall = "Video too big for file size (reduce video bitrate/length?)";
 constexpr std::array<std::string_view, 4> pieces{" Invalid final video size ", " Invalid length of video ",
                                                  " Invalid audio bit rate ", " Invalid video size "};
-
-unsigned long fromEnvironment(const char* name, unsigned long fallback) {
-  const char* given = std::getenv(name);
-  if (given == nullptr || *given == '\0') {
-    return fallback;
-  }
-  char* end = nullptr;
-  const unsigned long value = std::strtoul(given, &end, 10);
-  return *end == '\0' ? value : fallback;
-}
 
 // The lines of a detail line's problem pieces, as the program is to write them.
 std::string problemLines(std::string_view detail) {

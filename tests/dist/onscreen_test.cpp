@@ -12,6 +12,7 @@
 #include "app/application.h"
 #include "app/calculator.h"
 #include "app/configuredsize.h"
+#include "ui/mainwindow.h"
 #include "ui/widgetfactory.h"
 #include "window/controls.h"
 
@@ -70,11 +71,14 @@ template <typename Condition> bool eventually(Condition holds) {
   return QTest::qWaitFor(holds, 5000);
 }
 
-// Where every control of the window stands, in the window's coordinates.
+// Where every control of the window stands, in the window's coordinates,
+// each found through its Id.
 std::vector<QRect> controlPlaces(const QWidget& window) {
+  const auto& calculator = static_cast<const tovik::ui::MainWindow&>(window);
   std::vector<QRect> places;
-  for (const QWidget* child : window.findChildren<QWidget*>()) {
-    places.emplace_back(child->mapTo(&window, QPoint(0, 0)), child->size());
+  for (const tovik::ControlRow& row : tovik::controls) {
+    const QWidget* const control = calculator.widget(row.id);
+    places.emplace_back(control->mapTo(&window, QPoint(0, 0)), control->size());
   }
   return places;
 }

@@ -1,5 +1,8 @@
 #include "qttesting.h"
 
+#include "defaults/storeddefaults.h"
+#include "qtcore/modeltext.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
@@ -7,6 +10,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace tovik::testing {
@@ -81,8 +85,13 @@ void TemporarySettings::pointAt(const QString& folder) {
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
 }
 
+QString TemporarySettings::defaultsFile() const {
+  const QString application = qText(defaults::application);
+  return dir_.filePath(application + u'/' + application + QStringLiteral(".conf"));
+}
+
 void TemporarySettings::writeDefaultsFile(const QByteArray& content) const {
-  QDir(dir_.path()).mkpath(QStringLiteral("TovikBit"));
+  QDir().mkpath(QFileInfo(defaultsFile()).path());
   QFile file(defaultsFile());
   QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   QCOMPARE(file.write(content), content.size());

@@ -75,8 +75,9 @@ public:
   QString folder() const { return dir_.path(); }
   // The administrator's folder ($XDG_CONFIG_DIRS) in that folder, not made.
   QString systemFolder() const { return dir_.filePath(QStringLiteral("system")); }
-  // Where the calculator's defaults are kept in that folder.
-  QString defaultsFile() const { return dir_.filePath(QStringLiteral("TovikBit/TovikBit.conf")); }
+  // Where the calculator's defaults are kept in that folder: filed under the
+  // stored defaults' application, whatever name the program shows.
+  QString defaultsFile() const;
   // Points the settings at another folder, for one that cannot be written.
   void pointAt(const QString& folder);
   // Writes the defaults file as a person would by hand.

@@ -1,5 +1,7 @@
 #include "viewtesting.h"
 
+#include "defaults/storeddefaults.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,15 +14,6 @@
 #include <string>
 
 namespace tovik::testing {
-
-Id idNamed(const QString& name) {
-  for (const ControlRow& row : controls) {
-    if (qText(row.name) == name) {
-      return row.id;
-    }
-  }
-  qFatal("no control is named %s", qPrintable(name));
-}
 
 Running::Running(SettingsStore& store, MessageBoxes& boxes, Launcher& launcher)
     : form(store, boxes, launcher), window(form.model(), form.user()) {
@@ -100,7 +93,7 @@ void compareWithModel(const frmMain& form, const ui::MainWindow& window) {
   }
 }
 
-ViewEnvironment::ViewEnvironment() : store("TovikBit") {}
+ViewEnvironment::ViewEnvironment() : store(std::string(defaults::application)) {}
 
 QStringList ViewEnvironment::unanswered() const {
   QStringList faults = TestEnvironment::unanswered();

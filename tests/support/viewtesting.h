@@ -1,5 +1,6 @@
 #pragma once
 
+#include "driving.h"
 #include "qttesting.h"
 
 #include "platform/glib/keyfilestore.h"
@@ -18,14 +19,12 @@
 // fakes of the message boxes and the launcher.
 namespace tovik::testing {
 
-// The control of that name; ends the program when there is none.
-Id idNamed(const QString& name);
-
 // The calculator, loaded and shown on the real widgets.
 struct Running {
   Running(SettingsStore& store, MessageBoxes& boxes, Launcher& launcher);
 
   template <class W = QWidget> W* get(Id id) const { return qobject_cast<W*>(window.widget(id)); }
+  // By the control's name in the table, as the tests' tables give it.
   template <class W = QWidget> W* get(const QString& name) const { return get<W>(idNamed(name)); }
   const Control& model(Id id) const { return form.model()[id]; }
   QString text(Id id) const { return qText(model(id).text); }

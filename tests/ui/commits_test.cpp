@@ -1,16 +1,20 @@
 // Inputs committed through the real widgets: Enter, Tab or a click elsewhere
 // commits what was typed, a button click checks the box left first, a message
-// box leaves the focused box as it was, and the audio rate is picked or typed.
+// box leaves the focused box as it was, and the audio rate is picked, typed
+// or stepped from the text shown.
 #include "driving.h"
 #include "testmain.h"
 #include "viewtesting.h"
 
+#include "defaults/storeddefaults.h"
 #include "platform/qt/qtmessageboxes.h"
+#include "product/product.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 #include <string>
 #include <vector>
@@ -39,6 +43,15 @@ struct SaveCheck {
   QString stored;
 };
 
+// One notch of the mouse wheel over the box, away from the person (up) or
+// towards them (down).
+void turnWheel(QComboBox& combo, bool up) {
+  const QPointF centre = QRectF(combo.rect()).center();
+  QWheelEvent wheel(centre, combo.mapToGlobal(centre), {}, {0, up ? 120 : -120}, Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(&combo, &wheel);
+}
+
 struct AudioRate {
   int pick; // an entry of the list, or -1 to type
   QString typed;
@@ -65,6 +78,8 @@ private slots:
   void messageBoxLeavesTheFocusedBoxUnchecked();
   void audioRatePickedOrTyped_data();
   void audioRatePickedOrTyped();
+  void listStepsFromTheShownText_data();
+  void listStepsFromTheShownText();
 };
 
 void CommitTest::inputsCommitOnEnterOrLeaving_data() {
@@ -142,14 +157,15 @@ void CommitTest::buttonClickChecksTheBoxLeftFirst() {
     texts << qText(box.text);
   }
   QCOMPARE(texts, row.shown);
-  const SettingsStore::Section stored = KeyFileStore("TovikBit").readSection("TovikBit", "Default");
+  const SettingsStore::Section stored =
+      KeyFileStore(std::string(defaults::application)).readSection(defaults::application, defaults::section);
   QCOMPARE(qText(stored.contains("Length") ? stored.at("Length") : std::string()), row.stored);
 }
 
 void CommitTest::messageBoxLeavesTheFocusedBoxUnchecked() {
   // A box over the window takes the focus without the window's controls
   // losing it: the length typed stays uncommitted until Enter.
-  QtMessageBoxes boxes(QStringLiteral("TovikBit"));
+  QtMessageBoxes boxes(qText(product::title));
   env().launcher.works = false;
   const auto r = env().start(&boxes);
   QVERIFY(r);
@@ -217,6 +233,76 @@ void CommitTest::audioRatePickedOrTyped() {
   // The list is the model's; nothing typed joins it.
   QCOMPARE(combo->count(), 10);
   compareWithModel(r->form, r->window);
+}
+
+// The box's list holds 56 64 96 112 128 160 192 224 256 320. Each row first
+// commits 256, so that the box's own current entry is 256, then commits or
+// only types another text and steps.
+void CommitTest::listStepsFromTheShownText_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("enter");
+  QTest::addColumn<int>("step"); // a key, or 0 for the wheel turned down, 1 up
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<QString>("result"); // 640 MB over 120 minutes less the rate
+  const int wheelDown = 0;
+  const int wheelUp = 1;
+  // The nearest entry above or below a value between entries.
+  QTest::newRow("down-after-1") << "1" << true << int{Qt::Key_Down} << "56"
+                                << "672";
+  QTest::newRow("up-after-300") << "300" << true << int{Qt::Key_Up} << "256"
+                                << "472";
+  // The entry before the one the text names.
+  QTest::newRow("up-after-64") << "64" << true << int{Qt::Key_Up} << "56"
+                               << "672";
+  QTest::newRow("down-after-100-typed-only") << "100" << false << int{Qt::Key_Down} << "112"
+                                             << "616";
+  QTest::newRow("page-down-after-1") << "1" << true << int{Qt::Key_PageDown} << "56"
+                                     << "672";
+  QTest::newRow("page-up-after-300") << "300" << true << int{Qt::Key_PageUp} << "256"
+                                     << "472";
+  // Nothing below 1, so nothing is picked.
+  QTest::newRow("up-after-1") << "1" << true << int{Qt::Key_Up} << "1"
+                              << "727";
+  QTest::newRow("wheel-down-after-1") << "1" << true << wheelDown << "56"
+                                      << "672";
+  QTest::newRow("wheel-up-after-300") << "300" << true << wheelUp << "256"
+                                      << "472";
+}
+
+void CommitTest::listStepsFromTheShownText() {
+  QFETCH(QString, typed);
+  QFETCH(bool, enter);
+  QFETCH(int, step);
+  QFETCH(QString, shown);
+  QFETCH(QString, result);
+  const auto r = env().start();
+  QVERIFY(r);
+  auto* const combo = r->get<QComboBox>(Id::cboAudio);
+  typeInto(combo, QStringLiteral("256"));
+  QTest::keyClick(combo, Qt::Key_Return);
+  // The list opens on the entry the text names, and leaves it the combo
+  // box's own entry when it closes.
+  QTest::keyClick(combo, Qt::Key_F4);
+  QVERIFY(combo->view()->isVisible());
+  QCOMPARE(combo->view()->currentIndex().row(), 8);
+  QTest::keyClick(combo->view(), Qt::Key_Escape);
+  QCOMPARE(combo->currentIndex(), 8);
+  typeInto(combo, typed);
+  if (enter) {
+    QTest::keyClick(combo, Qt::Key_Return);
+  }
+
+  if (step == 0 || step == 1) {
+    turnWheel(*combo, step == 1);
+  } else {
+    QTest::keyClick(combo, static_cast<Qt::Key>(step));
+  }
+  QCOMPARE(combo->currentText(), shown);
+  QCOMPARE(r->text(Id::cboAudio), shown);
+  // A step is a pick, which commits the rate: the result is for what is shown.
+  QCOMPARE(r->get<QLineEdit>(Id::txtVidRate)->text(), result);
+  QCOMPARE(combo->count(), 10);
+  QCOMPARE(env().boxes.shown.size(), std::size_t{0});
 }
 
 TOVIK_TEST_MAIN(CommitTest)

@@ -1,17 +1,21 @@
 // The real widgets mirror the model: a model loaded before the view, the
-// check boxes and the mode, the greyed audio box, and values from a
-// hand-edited store that no widget may show as nonsense.
+// check boxes and the mode, the greyed audio box, the warning signs'
+// pictures, and values from a hand-edited store that no widget may show as
+// nonsense.
 #include "driving.h"
 #include "testmain.h"
 #include "ui/checkstate.h"
+#include "ui/fontandpictures.h"
 #include "viewtesting.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <cstdint>
+#include <string_view>
 
 using namespace tovik;
 using namespace tovik::testing;
@@ -38,6 +42,8 @@ private slots:
   void checkBoxesAndModeMirrored_data();
   void checkBoxesAndModeMirrored();
   void greyedAudioTicksOnClick();
+  void signsReadTheirPictureWhenFirstShown();
+  void aChangedPictureIsShown();
   void handEditedStoreStartsCleanly_data();
   void handEditedStoreStartsCleanly();
 };
@@ -107,6 +113,42 @@ void MirroringTest::greyedAudioTicksOnClick() {
   for (const QList<QVariant>& state : states) {
     QVERIFY(state.at(0).toInt() != Qt::PartiallyChecked);
   }
+}
+
+// Most runs never show a warning, so start-up reads no picture.
+void MirroringTest::signsReadTheirPictureWhenFirstShown() {
+  const auto r = env().start();
+  QVERIFY(r);
+  auto* const left = r->get<QLabel>(Id::imgWarn);
+  auto* const right = r->get<QLabel>(Id::imgWarn2);
+  QVERIFY(left->pixmap().isNull());
+  QVERIFY(right->pixmap().isNull());
+
+  auto* const length = r->get<QLineEdit>(Id::txtLength);
+  typeInto(length, QStringLiteral("0"));
+  QTest::keyClick(length, Qt::Key_Return);
+  QVERIFY(left->isVisible());
+  QVERIFY(!left->pixmap().isNull());
+  QVERIFY(!right->pixmap().isNull());
+}
+
+// The label shows the picture the model names at each change, not the first
+// it showed.
+void MirroringTest::aChangedPictureIsShown() {
+  QLabel sign;
+  const std::string_view warning = warningPicture;
+  ui::showPicture(sign, warning, false);
+  QVERIFY(sign.pixmap().isNull());
+  ui::showPicture(sign, warning, true);
+  QVERIFY(!sign.pixmap().isNull());
+
+  // A name with no picture of its own shows none.
+  ui::showPicture(sign, "none by this name", true);
+  QVERIFY(sign.pixmap().isNull());
+  ui::showPicture(sign, warning, true);
+  QVERIFY(!sign.pixmap().isNull());
+  ui::showPicture(sign, "", true);
+  QVERIFY(sign.pixmap().isNull());
 }
 
 void MirroringTest::handEditedStoreStartsCleanly_data() {

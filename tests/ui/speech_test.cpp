@@ -23,6 +23,7 @@
 #include <mutex>
 #include <thread>
 
+using tovik::Id;
 using tovik::app::Calculator;
 using namespace tovik::testing;
 
@@ -36,7 +37,7 @@ struct Piece {
 };
 
 struct Pieces {
-  QString box;
+  Id box;
   QString text;
   QAccessible::TextBoundaryType boundary;
   int offset;
@@ -47,7 +48,7 @@ struct Pieces {
 
 struct Announced {
   QStringList steps;
-  QString focus; // the control that holds the focus after the steps
+  Id focus; // the control that holds the focus after the steps
   QStringList said;
 };
 
@@ -112,8 +113,8 @@ private:
 };
 
 // The text field that a screen reader reads of a box or a combo box.
-QLineEdit* fieldOf(QWidget& window, const QString& name) {
-  QWidget* const box = control(window, name);
+QLineEdit* fieldOf(QWidget& window, Id id) {
+  QWidget* const box = control(window, id);
   if (auto* combo = qobject_cast<QComboBox*>(box)) {
     return combo->lineEdit();
   }
@@ -169,23 +170,23 @@ void SpeechTest::boxAnswersEveryOffset_data() {
   constexpr auto line = QAccessible::LineBoundary;
   // Each character, and after the last none: the cursor stands there. Where
   // there is nothing before or after, an empty piece at the start or the end.
-  QTest::newRow("char-0") << Pieces{"txtLength", "120", character, 0, none(0), one, two};
-  QTest::newRow("char-1") << Pieces{"txtLength", "120", character, 1, one, two, zero};
-  QTest::newRow("char-2") << Pieces{"txtLength", "120", character, 2, two, zero, none(3)};
-  QTest::newRow("char-end") << Pieces{"txtLength", "120", character, 3, zero, none(3), none(3)};
+  QTest::newRow("char-0") << Pieces{Id::txtLength, "120", character, 0, none(0), one, two};
+  QTest::newRow("char-1") << Pieces{Id::txtLength, "120", character, 1, one, two, zero};
+  QTest::newRow("char-2") << Pieces{Id::txtLength, "120", character, 2, two, zero, none(3)};
+  QTest::newRow("char-end") << Pieces{Id::txtLength, "120", character, 3, zero, none(3), none(3)};
   // One word wherever the cursor stands, the end included (where Qt's own
   // interface never returns).
   for (int offset = 0; offset <= 3; ++offset) {
-    QTest::addRow("word-%d", offset) << Pieces{"txtLength", "120", word, offset, none(0), all, none(3)};
+    QTest::addRow("word-%d", offset) << Pieces{Id::txtLength, "120", word, offset, none(0), all, none(3)};
   }
-  QTest::newRow("line-end") << Pieces{"txtLength", "120", line, 3, none(0), all, none(3)};
-  QTest::newRow("empty-char") << Pieces{"txtLength", "", character, 0, none(0), none(0), none(0)};
-  QTest::newRow("empty-word") << Pieces{"txtLength", "", word, 0, none(0), none(0), none(0)};
-  QTest::newRow("empty-line") << Pieces{"txtLength", "", line, 0, none(0), none(0), none(0)};
+  QTest::newRow("line-end") << Pieces{Id::txtLength, "120", line, 3, none(0), all, none(3)};
+  QTest::newRow("empty-char") << Pieces{Id::txtLength, "", character, 0, none(0), none(0), none(0)};
+  QTest::newRow("empty-word") << Pieces{Id::txtLength, "", word, 0, none(0), none(0), none(0)};
+  QTest::newRow("empty-line") << Pieces{Id::txtLength, "", line, 0, none(0), none(0), none(0)};
   // Two words, each with the blank after it.
-  QTest::newRow("words-end") << Pieces{"txtSize", "12 34", word, 5, {"12 ", 0, 3}, {"34", 3, 5}, none(5)};
-  QTest::newRow("words-blank") << Pieces{"txtSize", "12 34", word, 2, none(0), {"12 ", 0, 3}, {"34", 3, 5}};
-  QTest::newRow("combo-word-end") << Pieces{"cboAudio", "64", word, 2, none(0), {"64", 0, 2}, none(2)};
+  QTest::newRow("words-end") << Pieces{Id::txtSize, "12 34", word, 5, {"12 ", 0, 3}, {"34", 3, 5}, none(5)};
+  QTest::newRow("words-blank") << Pieces{Id::txtSize, "12 34", word, 2, none(0), {"12 ", 0, 3}, {"34", 3, 5}};
+  QTest::newRow("combo-word-end") << Pieces{Id::cboAudio, "64", word, 2, none(0), {"64", 0, 2}, none(2)};
 }
 
 void SpeechTest::boxAnswersEveryOffset() {
@@ -214,8 +215,8 @@ void SpeechTest::boxAnswersEveryOffset() {
 void SpeechTest::boxGivesItsWholeText() {
   Calculator calculator;
   QVERIFY(showAndWait(calculator.window()));
-  for (const QString& name : {QStringLiteral("txtLength"), QStringLiteral("cboAudio")}) {
-    QLineEdit* const field = fieldOf(calculator.window(), name);
+  for (const Id id : {Id::txtLength, Id::cboAudio}) {
+    QLineEdit* const field = fieldOf(calculator.window(), id);
     QAccessibleInterface* const accessible = QAccessible::queryAccessibleInterface(field);
     QVERIFY(accessible != nullptr && accessible->textInterface() != nullptr);
     QAccessibleTextInterface* const text = accessible->textInterface();
@@ -252,7 +253,7 @@ void SpeechTest::editsGoThroughTheBox() {
   QFETCH(QString, shown);
   Calculator calculator;
   QVERIFY(showAndWait(calculator.window()));
-  QLineEdit* const field = fieldOf(calculator.window(), QStringLiteral("txtLength"));
+  QLineEdit* const field = fieldOf(calculator.window(), Id::txtLength);
   QAccessibleInterface* const accessible = QAccessible::queryAccessibleInterface(field);
   QVERIFY(accessible != nullptr && accessible->editableTextInterface() != nullptr);
   QAccessibleEditableTextInterface* const editable = accessible->editableTextInterface();
@@ -274,53 +275,54 @@ void SpeechTest::editsGoThroughTheBox() {
 void SpeechTest::changesAreAnnounced_data() {
   QTest::addColumn<Announced>("row");
   QTest::newRow("new-result") << Announced{
-      {"txtLength=60"}, "txtLength", {"Average Video Bit Rate 1392 KBits/s"}};
-  QTest::newRow("bad-value") << Announced{{"txtLength=0"}, "txtLength", {"Invalid length of video"}};
+      {"txtLength=60"}, Id::txtLength, {"Average Video Bit Rate 1392 KBits/s"}};
+  QTest::newRow("bad-value") << Announced{{"txtLength=0"}, Id::txtLength, {"Invalid length of video"}};
   QTest::newRow("mode-switch") << Announced{
-      {"optVideo:Right"}, "optAudio", {"Best Audio Bit Rate 96 KBits/s"}};
+      {"optVideo:Right"}, Id::optAudio, {"Best Audio Bit Rate 96 KBits/s"}};
   QTest::newRow("shortfall") << Announced{
       {"txtSize=1"},
-      "txtSize",
+      Id::txtSize,
       {"Average Video Bit Rate -63 KBits/s. Video too long for file size (reduce audio bitrate?)"}};
   QTest::newRow("problem-then-result")
       << Announced{{"txtLength=0", "txtLength=60"},
-                   "txtLength",
+                   Id::txtLength,
                    {"Invalid length of video", "Average Video Bit Rate 1392 KBits/s"}};
   QTest::newRow("problem-mended") << Announced{
       {"txtLength=0", "txtLength=120"},
-      "txtLength",
+      Id::txtLength,
       {"Invalid length of video", "Average Video Bit Rate 664 KBits/s"}};
   // Enter is answered, also when nothing changed.
   QTest::newRow("same-value") << Announced{
-      {"txtLength=120"}, "txtLength", {"Average Video Bit Rate 664 KBits/s"}};
+      {"txtLength=120"}, Id::txtLength, {"Average Video Bit Rate 664 KBits/s"}};
   QTest::newRow("same-problem") << Announced{
-      {"txtLength=0", "txtLength=0"}, "txtLength", {"Invalid length of video", "Invalid length of video"}};
-  QTest::newRow("problem-stands-typed") << Announced{
-      {"txtLength=0", "txtLength=abc"}, "txtLength", {"Invalid length of video", "Invalid length of video"}};
+      {"txtLength=0", "txtLength=0"}, Id::txtLength, {"Invalid length of video", "Invalid length of video"}};
+  QTest::newRow("problem-stands-typed") << Announced{{"txtLength=0", "txtLength=abc"},
+                                                     Id::txtLength,
+                                                     {"Invalid length of video", "Invalid length of video"}};
   // Leaving the length box for the size box tells nothing new; Enter there
   // tells the problem that stands.
   QTest::newRow("problem-stands-elsewhere") << Announced{
-      {"txtLength=0", "txtSize=800"}, "txtSize", {"Invalid length of video", "Invalid length of video"}};
+      {"txtLength=0", "txtSize=800"}, Id::txtSize, {"Invalid length of video", "Invalid length of video"}};
   // Each problem apart, as the detail line lists them.
   QTest::newRow("two-problems") << Announced{
       {"txtLength=0", "txtSize=0"},
-      "txtSize",
+      Id::txtSize,
       {"Invalid length of video", "Invalid final video size. Invalid length of video"}};
   QTest::newRow("three-problems") << Announced{
       {"txtLength=0", "txtSize=0", "cboAudio=0"},
-      "cboAudio",
+      Id::cboAudio,
       {"Invalid length of video", "Invalid final video size. Invalid length of video",
        "Invalid final video size. Invalid length of video. Invalid audio bit rate"}};
   // Restore defaults says what it did, and answers as Enter does.
   QTest::newRow("restored") << Announced{
       {"txtLength=60", "cmdRestore"},
-      "cmdRestore",
+      Id::cmdRestore,
       {"Average Video Bit Rate 1392 KBits/s", "Defaults restored. Average Video Bit Rate 664 KBits/s"}};
   QTest::newRow("already-restored") << Announced{
-      {"cmdRestore"}, "cmdRestore", {"Defaults already in place. Average Video Bit Rate 664 KBits/s"}};
+      {"cmdRestore"}, Id::cmdRestore, {"Defaults already in place. Average Video Bit Rate 664 KBits/s"}};
   QTest::newRow("restored-over-problem")
       << Announced{{"txtLength=0", "cmdRestore"},
-                   "cmdRestore",
+                   Id::cmdRestore,
                    {"Invalid length of video", "Defaults restored. Average Video Bit Rate 664 KBits/s"}};
 }
 
@@ -342,7 +344,7 @@ void SpeechTest::changesAreAnnounced() {
 void SpeechTest::leavingIsAnsweredOnChange() {
   Calculator calculator;
   QVERIFY(showAndWait(calculator.window()));
-  QWidget* const length = control(calculator.window(), QStringLiteral("txtLength"));
+  QWidget* const length = control(calculator.window(), Id::txtLength);
   typeInto(length, QStringLiteral("0"));
   QCoreApplication::processEvents();
   QCOMPARE(notifications_.said(), QStringList());
@@ -398,7 +400,7 @@ void SpeechTest::announcementsLeaveNothing() {
   perform(calculator.window(), {QStringLiteral("txtLength=60")});
   QCoreApplication::processEvents();
   QCOMPARE(notifications_.said().size(), 1);
-  QCOMPARE(QApplication::focusWidget(), control(calculator.window(), QStringLiteral("txtLength")));
+  QCOMPARE(QApplication::focusWidget(), control(calculator.window(), Id::txtLength));
 
   QList<QAccessibleInterface*> objects{QAccessible::queryAccessibleInterface(&calculator.window())};
   while (!objects.isEmpty()) {
@@ -418,7 +420,7 @@ void SpeechTest::announcementsLeaveNothing() {
 void SpeechTest::listStepIsOneChange() {
   Calculator calculator;
   QVERIFY(showAndWait(calculator.window()));
-  auto* const combo = control<QComboBox>(calculator.window(), QStringLiteral("cboAudio"));
+  auto* const combo = control<QComboBox>(calculator.window(), Id::cboAudio);
   click(combo->lineEdit());
   const int entry = combo->currentIndex();
   const QSignalSpy written(combo->lineEdit(), &QLineEdit::textChanged);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,18 @@ protected:
     user().moveFocus(box);
     user().type(box, text);
     user().keyDown(box, keyEnter);
+  }
+
+  // A whole number from the environment (RANDOM_SEED and the like, for the
+  // random tests), or the fallback when it is unset, empty or not a number.
+  static unsigned long fromEnvironment(const char* name, unsigned long fallback) {
+    const char* given = std::getenv(name);
+    if (given == nullptr || *given == '\0') {
+      return fallback;
+    }
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(given, &end, 10);
+    return *end == '\0' ? value : fallback;
   }
 
   fakes::Store store;

@@ -16,7 +16,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <string_view>
@@ -119,7 +118,9 @@ protected:
 
   // Once every box is committed, the detail line names exactly the inputs
   // whose own texts are wrong, judged here from the texts alone with core's
-  // reading of numbers rather than from the form's own verdicts.
+  // reading of numbers rather than from the form's own verdicts. It restates
+  // the check rules on purpose: an oracle written apart from the model, so a
+  // fault in the model's checks shows as a disagreement.
   void expectDetailFromTheTexts() {
     const Window& shown = form->model();
     const bool video = shown.selected(Id::optVideo);
@@ -158,16 +159,6 @@ protected:
 
   std::mt19937 random;
 };
-
-unsigned long fromEnvironment(const char* name, unsigned long fallback) {
-  const char* given = std::getenv(name);
-  if (given == nullptr || *given == '\0') {
-    return fallback;
-  }
-  char* end = nullptr;
-  const unsigned long value = std::strtoul(given, &end, 10);
-  return *end == '\0' ? value : fallback;
-}
 
 TEST_F(RandomUse, EveryStepLeavesAValidDisplay) {
   const unsigned long seed = fromEnvironment("RANDOM_SEED", 20261213);

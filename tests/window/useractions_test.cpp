@@ -99,28 +99,40 @@ TEST_F(Events, ArrowsStepTheOptionGroupAllRound) {
   EXPECT_EQ((*this)[Id::optAudio].value, 1);
 }
 
+// The list holds 56 64 96 112 128 160 192 224 256 320. Each row first picks
+// 256, then types another text, with or without Enter, and steps: the step
+// goes on from the text shown, not from the entry picked last, and is a pick,
+// which commits (the result is 640 MB over 120 minutes less the rate).
 TEST_F(Events, ArrowsStepTheAudioListFromTheShownText) {
-  start();
-  user().pick(Id::cboAudio, 8);
-  enter(Id::cboAudio, "1");
-  user().step(Id::cboAudio, Arrow::Up); // nothing below 1
-  EXPECT_EQ((*this)[Id::cboAudio].text, "1");
-  user().step(Id::cboAudio, Arrow::Down);
-  EXPECT_EQ((*this)[Id::cboAudio].text, "56");
-  EXPECT_EQ(result(), "672"); // a step is a pick, which commits
-}
-
-// Pick 256, type 1 and press Enter: Down goes on from where the text stands,
-// not from the entry picked last.
-TEST_F(Events, ArrowAfterATypedRateStartsFromTheShownText) {
-  start();
-  user().pick(Id::cboAudio, 8);
-  enter(Id::cboAudio, "1");
-  const Control& combo = (*this)[Id::cboAudio];
-  const std::optional<std::size_t> entry = entryForArrow(combo.list, combo.text, Arrow::Down);
-  ASSERT_TRUE(entry.has_value());
-  user().pick(Id::cboAudio, *entry);
-  EXPECT_EQ(combo.text, "56");
+  struct Row {
+    const char* name;
+    const char* typed;
+    bool entered;
+    Arrow arrow;
+    const char* shown;
+    const char* result;
+  };
+  const Row rows[] = {
+      {"Down after 1: the nearest entry above", "1", true, Arrow::Down, "56", "672"},
+      {"Up after 1: nothing below, nothing picked", "1", true, Arrow::Up, "1", "727"},
+      {"Up after 300: the nearest entry below", "300", true, Arrow::Up, "256", "472"},
+      {"Down after 64: the entry after the one named", "64", true, Arrow::Down, "96", "632"},
+      {"Down after 100 typed, not entered", "100", false, Arrow::Down, "112", "616"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    start();
+    user().pick(Id::cboAudio, 8);
+    ASSERT_EQ((*this)[Id::cboAudio].text, "256");
+    if (row.entered) {
+      enter(Id::cboAudio, row.typed);
+    } else {
+      user().type(Id::cboAudio, row.typed);
+    }
+    user().step(Id::cboAudio, row.arrow);
+    EXPECT_EQ((*this)[Id::cboAudio].text, row.shown);
+    EXPECT_EQ(result(), row.result);
+  }
 }
 
 TEST(EntryForArrow, MovesOnFromWhereTheShownTextStands) {

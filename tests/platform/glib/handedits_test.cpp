@@ -13,38 +13,69 @@ namespace {
 
 constexpr std::string_view group = "Default";
 
-std::string lengthIn(std::string_view file) {
-  const SettingsStore::Section keys = keysOf(file, group);
-  return keys.contains("Length") ? keys.at("Length") : "<none>";
+std::string textOf(const SettingsStore::Section& keys, const char* key) {
+  return keys.contains(key) ? keys.at(key) : "<none>";
 }
 
+// A file as a person left it, hand-edited or as saved: the Length and Size a
+// start reads from it ("<none>" for no value), and after a save of Length
+// alone, Length as saved and Size as it was read.
 TEST(HandEdits, ReadsTheGroupAsAPersonMeansIt) {
+  using namespace std::string_literals;
   struct Row {
     std::string file;
-    std::string length; // "<none>" for no value
+    std::string length;
+    std::string size;
   };
+  const std::string none = "<none>";
   const Row rows[] = {
-      {"[Default]\nLength=90\n", "90"},
-      {"[Default]   ; my values\nLength=90\n", "90"},
-      {"[Default] # not a comment here\nLength=90\n", "<none>"},
-      {"[Default]x\nLength=90\n", "<none>"},
-      {"[Default\nLength=90\n", "<none>"},
-      {"\xEF\xBB\xBF[ Default ]\r\n  Length =  90  ; minutes\r\n", "90"},
-      {"; mine\n[Default]\n; Length=1\n# Length=2\nLength=90\n", "90"},
+      // The layout QSettings writes, keys sorted.
+      {"[Default]\nAudio=1\nAudioBit=64\nLength=90\nSize=7\nVidSize=550\n", "90", "7"},
+      {"\xEF\xBB\xBF[Default]\r\nLength=90\r\nSize=7\r\n", "90", "7"},
+      {"\xEF\xBB\xBF[ Default ]\r\n  Length =  90  ; minutes\r\n", "90", none},
+      {"[Default]   ; my values\nLength=90\n", "90", none},
+      {"[Default] # not a comment here\nLength=90\n", none, none},
+      {"[Default]x\nLength=90\n", none, none},
+      {"[Default\nLength=90\n", none, none},
+      {"; mine\n[Default]\n; Length=1\n# Length=2\nLength=90\n", "90", none},
+      {"; mine\n# mine\n[Default]\n  ; lengths\nLength=90\n#Size=1\nSize=7\n", "90", "7"},
+      {"[Default]\n  Length  =  90  \n\tSize\t=\t7\t\n", "90", "7"},
+      {"  [ Default ]  \nLength=90\nSize=7\n", "90", "7"},
+      {"[Default]\nLength=90 ; minutes\nSize=7;MB\n", "90", "7"},
       // Lines GKeyFile would refuse the whole file for are passed over alone.
-      {"stray\n[Default]\nstray\nLe]ngth=1\nLength[de]=2\n=3\nEncoding=latin1\nLength=90\n", "90"},
-      {"[Default]\nLength=1\n[Other]\nLength=2\n[Default]\nSize=7\n", "1"},
-      {"[Default]\nLength=1\nLength=90\n", "90"},
-      {"[Default]\nLength=90\n[Bad\nLength=1\n", "90"},
+      {"stray\n[Default]\nstray\nLe]ngth=1\nLength[de]=2\n=3\nEncoding=latin1\nLength=90\n", "90", none},
+      {"stray\n[Default]\nstray line\nLength=90\n=\nSize=7\n", "90", "7"},
+      {"Length=1\n[Other]\nEncoding=latin1\n[Bad[Group]\nLength=2\n[Default]\nkey[a b]=1\n"
+       "Le]ngth=3\n\x0b[x]\nLength=90\n[\x01]\nSize=2\n[Default]\nSize=7\n",
+       "90", "7"},
+      {"[Default]\nLength=90\nSize=1\0\nSize=7\n"s, "90", "7"},
+      // The last of duplicates, over two groups of the same name.
+      {"[Default]\nLength=1\n[Other]\nLength=2\n[Default]\nSize=7\n", "1", "7"},
+      {"[Default]\nLength=1\n[Other]\n[Default]\nLength=90\nSize=7\n", "90", "7"},
+      {"[Default]\nLength=1\nLength=90\n", "90", none},
+      {"[Default]\nLength=90\n[Bad\nLength=1\n", "90", none},
       // A backslash that starts no escape stands for itself on every release.
-      {"[Default]\nLength=@Variant(\\0\\x7f\\t)\n", "@Variant(\\0\\x7f\t)"},
-      {"[Default]\nLength=90\\\n", "90\\"},
-      {"[Default]\nLength=\\s90\\\\\\s\n", " 90\\ "},
-      {"[Default]\nLength=9\xff\n", "<none>"},
-      {"[Default]\rLength=90\r", "<none>"},
+      {"[Default]\nLength=@Variant(\\0\\x7f\\t)\n", "@Variant(\\0\\x7f\t)", none},
+      {"[Default]\nLength=90\\\n", "90\\", none},
+      {"[Default]\nLength=\\s90\\\\\\s\n", " 90\\ ", none},
+      {"[Default]\nLength=\"90\nSize=7\n", "\"90", "7"},
+      {"[Default]\nLength=9\xff\nSize=7\n", none, "7"},
+      {"[Defaults]\nLength=90\n", none, none},
+      {"[default]\nlength=90\n", none, none},
+      {"Length=90\n", none, none},
+      {"[Default]\rLength=90\r", none, none},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(lengthIn(row.file), row.length) << row.file;
+    SCOPED_TRACE(row.file);
+    const SettingsStore::Section read = keysOf(row.file, group);
+    EXPECT_EQ(textOf(read, "Length"), row.length);
+    EXPECT_EQ(textOf(read, "Size"), row.size);
+    // The store never replaces a file with a NUL byte in it.
+    if (row.file.find('\0') == std::string::npos) {
+      const SettingsStore::Section saved = keysOf(withValues(row.file, group, {{"Length", "45"}}), group);
+      EXPECT_EQ(textOf(saved, "Length"), "45");
+      EXPECT_EQ(textOf(saved, "Size"), row.size);
+    }
   }
 }
 

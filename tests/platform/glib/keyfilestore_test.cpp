@@ -1,6 +1,6 @@
-// The settings store on real files in a temporary folder: hand-edited files,
+// The settings store on real files in a temporary folder: a file read whole,
 // what a save keeps (every byte but the values, the owner, group and mode),
-// links, where the file is, an old lock file, the administrator's defaults,
+// links, where the file is, a lock file beside it, the administrator's defaults,
 // copies saving at once.
 #include "platform/glib/keyfilestore.h"
 
@@ -110,8 +110,7 @@ private slots:
   // user's configuration folder.
   void initTestCase();
 
-  void handEditedFileRead_data();
-  void handEditedFileRead();
+  void fileIsReadWholePastANulByte();
   void readingNeverWrites();
   void saveKeepsWhatAPersonAdded();
   void saveKeepsEveryByteOutsideTheValues_data();
@@ -123,8 +122,8 @@ private slots:
   void placeComesFromTheSystem_data();
   void placeComesFromTheSystem();
   void anotherApplicationNeverMovesTheFile();
-  void oldLockFileIsNeverOpened_data();
-  void oldLockFileIsNeverOpened();
+  void lockFileBesideIsNeverOpened_data();
+  void lockFileBesideIsNeverOpened();
   void administratorsDefaults();
   void twoCopiesSavingLeaveOneWholeSet();
 };
@@ -135,70 +134,14 @@ void KeyFileStoreTest::initTestCase() {
   QCOMPARE(qText(store.location()), qEnvironmentVariable("XDG_CONFIG_HOME") + u'/' + fileName);
 }
 
-void KeyFileStoreTest::handEditedFileRead_data() {
-  QTest::addColumn<QByteArray>("file");
-  QTest::addColumn<QString>("length"); // the text read, or "<none>" for no stored value
-  QTest::addColumn<QString>("size");
-  const QString none = QStringLiteral("<none>");
-  const QString ninety = QStringLiteral("90");
-  const QString seven = QStringLiteral("7");
-  // As QSettings and every earlier version wrote it.
-  QTest::newRow("as-saved") << QByteArray("[Default]\nAudio=1\nAudioBit=64\nLength=90\nSize=7\nVidSize=550\n")
-                            << ninety << seven;
-  QTest::newRow("byte-order-mark-crlf")
-      << QByteArray("\xEF\xBB\xBF[Default]\r\nLength=90\r\nSize=7\r\n") << ninety << seven;
-  QTest::newRow("semicolon-and-hash-comments")
-      << QByteArray("; mine\n# mine\n[Default]\n  ; lengths\nLength=90\n#Size=1\nSize=7\n") << ninety
-      << seven;
-  QTest::newRow("blanks-around-equals")
-      << QByteArray("[Default]\n  Length  =  90  \n\tSize\t=\t7\t\n") << ninety << seven;
-  QTest::newRow("blanks-inside-brackets")
-      << QByteArray("  [ Default ]  \nLength=90\nSize=7\n") << ninety << seven;
-  QTest::newRow("stray-lines") << QByteArray("stray\n[Default]\nstray line\nLength=90\n=\nSize=7\n") << ninety
-                               << seven;
-  QTest::newRow("comment-after-value")
-      << QByteArray("[Default]\nLength=90 ; minutes\nSize=7;MB\n") << ninety << seven;
-  QTest::newRow("last-duplicate") << QByteArray(
-                                         "[Default]\nLength=1\n[Other]\n[Default]\nLength=90\nSize=7\n")
-                                  << ninety << seven;
-  // Each of these makes GKeyFile refuse a whole file.
-  QTest::newRow("lines-gkeyfile-refuses")
-      << QByteArray("Length=1\n[Other]\nEncoding=latin1\n[Bad[Group]\nLength=2\n[Default]\nkey[a b]=1\n"
-                    "Le]ngth=3\n\x0b[x]\nLength=90\n[\x01]\nSize=2\n[Default]\nSize=7\n")
-      << ninety << seven;
-  QTest::newRow("nul-line-passed-over")
-      << QByteArray("[Default]\nLength=90\nSize=1\0\nSize=7\n", 35) << ninety << seven;
-  QTest::newRow("quote-left-open") << QByteArray("[Default]\nLength=\"90\nSize=7\n") << QStringLiteral("\"90")
-                                   << seven;
-  QTest::newRow("value-not-utf8") << QByteArray("[Default]\nLength=9\xff\nSize=7\n") << none << seven;
-  QTest::newRow("other-group-only") << QByteArray("[Defaults]\nLength=90\n") << none << none;
-  QTest::newRow("case-matters") << QByteArray("[default]\nlength=90\n") << none << none;
-  QTest::newRow("no-group-header") << QByteArray("Length=90\n") << none << none;
-  QTest::newRow("mac-line-ends") << QByteArray("[Default]\rLength=90\r") << none << none;
-}
-
-void KeyFileStoreTest::handEditedFileRead() {
-  QFETCH(QByteArray, file);
-  QFETCH(QString, length);
-  QFETCH(QString, size);
-  env().settings.writeDefaultsFile(file);
+void KeyFileStoreTest::fileIsReadWholePastANulByte() {
+  // The store hands every byte of the file to the reading of hand edits
+  // (platform_handedits_tests holds their table), a NUL and all that follows
+  // it too; the program never replaces such a file.
+  env().settings.writeDefaultsFile(QByteArray("[Default]\nLength=90\nSize=1\0\nSize=7\n", 35));
   KeyFileStore store(folder);
   const SettingsStore::Section stored = store.readSection(application, section);
-  const auto text = [&stored](const char* key) {
-    return qText(stored.contains(key) ? stored.at(key) : "<none>");
-  };
-  QCOMPARE(text("Length"), length);
-  QCOMPARE(text("Size"), size);
-
-  // A save keeps reading the same way: the values written, the rest as it was.
-  if (file.contains('\0')) {
-    return; // such a file is never replaced
-  }
-  store.write(application, section, "Length", "45");
-  QVERIFY(store.commit().stored);
-  const SettingsStore::Section after = store.readSection(application, section);
-  QCOMPARE(qText(after.at("Length")), QStringLiteral("45"));
-  QCOMPARE(qText(after.contains("Size") ? after.at("Size") : "<none>"), size);
+  QCOMPARE(stored, (SettingsStore::Section{{"Length", "90"}, {"Size", "7"}}));
 }
 
 void KeyFileStoreTest::readingNeverWrites() {
@@ -441,16 +384,17 @@ void KeyFileStoreTest::anotherApplicationNeverMovesTheFile() {
   QCOMPARE(lengthIn(store), std::string("45"));
 }
 
-void KeyFileStoreTest::oldLockFileIsNeverOpened_data() {
+void KeyFileStoreTest::lockFileBesideIsNeverOpened_data() {
   QTest::addColumn<QString>("kind");
   for (const char* kind : {"fifo", "link-to-dev-zero", "folder", "link-to-nothing"}) {
     QTest::newRow(kind) << QString::fromLatin1(kind);
   }
 }
 
-void KeyFileStoreTest::oldLockFileIsNeverOpened() {
-  // Earlier versions kept a lock beside the file; whatever is left there now
-  // plays no part in a save.
+void KeyFileStoreTest::lockFileBesideIsNeverOpened() {
+  // A save takes no lock, since it replaces the file whole by a rename; so a
+  // lock file beside it (QSettings leaves one there) plays no part in a save,
+  // whatever stands under that name.
   QFETCH(QString, kind);
   const QString lock = env().settings.defaultsFile() + QStringLiteral(".lock");
   const QByteArray name = QFile::encodeName(lock);
@@ -503,7 +447,9 @@ void KeyFileStoreTest::administratorsDefaults() {
 
 void KeyFileStoreTest::twoCopiesSavingLeaveOneWholeSet() {
   // Two processes save their own set over and over while this one reads: each
-  // read finds one whole set, never a mix and never nothing.
+  // read finds one whole set, never a mix and never nothing. A start reads the
+  // section once (the window's tests count the reads), so this is what a start
+  // shows while other copies of the program save.
   const auto set = [](char copy) {
     std::array<std::string, 5> texts;
     for (std::size_t i = 0; i < texts.size(); ++i) {
