@@ -132,6 +132,6 @@ awk -v pw="$pw" -v bw="$bw" -v pm="$pm" -v bm="$bm" -v pc="$pc" -v bc="$bc" 'BEG
 }'
 if [ "$hung" -gt 0 ]; then
   echo "startup: $hung runs did not end within $limit s, were killed and are left out of the figures above:" \
-    "$(sort "$work/hung" | uniq -c | awk '{ printf "%s%s of %s", NR > 1 ? ", " : "", $1, $2 }')" >&2
+    "$(sort "$work/hung" | uniq -c | awk '{ printf "%s%s of %s", (NR > 1 ? ", " : ""), $1, $2 }')" >&2
   exit 1
 fi
