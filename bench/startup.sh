@@ -128,7 +128,7 @@ printf "$row" tovikbit_barewindow "$bw" "$bw1" "$bw3" "$bm" "$bm1" "$bm3" "$bc" 
 awk -v pw="$pw" -v bw="$bw" -v pm="$pm" -v bm="$bm" -v pc="$pc" -v bc="$bc" 'BEGIN {
   printf "%-20s %8.3fx (%+6.1f ms) %8.3fx (%+6.0f KiB) %8.3fx (%+6.1f ms)\n",
     "program / bare", pw / bw, pw - bw, pm / bm, pm - bm, pc / bc, pc - bc
-  print "aim: wall time and peak RSS each at most 1.10x the bare window"
+  print "aim: wall time and peak RSS each at most 1.05x the bare window"
 }'
 if [ "$hung" -gt 0 ]; then
   echo "startup: $hung runs did not end within $limit s, were killed and are left out of the figures above:" \
