@@ -4,7 +4,14 @@
 # tovikbit_barewindow (a bare window with one label) alternately on a private
 # Xvfb (x11, the default) or headless weston (wayland), and prints the medians of wall time and peak resident memory of each,
 # and their ratios (CPU time too, which shifts less when the machine is busy).
-# Each run is one process from start to exit.
+# Each run is one process from start to exit, and has 30 seconds to end
+# (past the programs' own 20-second watchdog for a window that never paints).
+# A run that does not end is killed, and reported with its threads'
+# backtraces; its time is no start-up, so it is left out of the figures. The
+# script goes on, as one hang at exit says nothing of the other runs'
+# start-up, but stops after three hangs, and exits 1 after the figures when
+# any run hung, so that a measurement with a hang is never taken for a clean
+# one.
 # Usage: bench/startup.sh [runs of each, at least 20; default 30] [x11|wayland]
 # BUILD_DIR chooses the build (default build/bench); it is built in release
 # mode when anything is out of date.
@@ -25,6 +32,8 @@ if ! [[ $runs =~ ^[0-9]+$ ]] || [ "$runs" -lt 20 ]; then
   exit 2
 fi
 build=${BUILD_DIR:-$root/build/bench}
+limit=30
+maxHung=3
 
 for tool in cmake ninja "$server"; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -56,12 +65,28 @@ else
   where="headless weston 1024x768, wayland"
 fi
 
-# Appends "<wall ms> <peak KiB> <CPU ms>" of one run of $1 to $2.
+# Appends "<wall ms> <peak KiB> <CPU ms>" of one run of $1 to $2; a run that
+# hangs is reported and appended to nothing.
+hung=0
 measure() {
-  local line
-  if ! line=$("$runonce" "$1" 2>>"$work/programs.log" | tail -n 1); then
-    echo "startup: $(basename "$1") failed:" >&2
-    tail -n 20 "$work/programs.log" >&2
+  local line status=0
+  : >"$work/run.log"
+  line=$("$runonce" --limit "$limit" "$1" 2>"$work/run.log" | tail -n 1) || status=$?
+  cat "$work/run.log" >>"$work/programs.log"
+  if [ "$status" -eq 124 ]; then
+    hung=$((hung + 1))
+    echo "startup: a run of $(basename "$1") did not end within $limit s and was killed; it is not counted:" >&2
+    cat "$work/run.log" >&2
+    basename "$1" >>"$work/hung"
+    if [ "$hung" -ge "$maxHung" ]; then
+      echo "startup: stopping after $hung runs that hung" >&2
+      exit 1
+    fi
+    return 0
+  fi
+  if [ "$status" -ne 0 ]; then
+    echo "startup: $(basename "$1") failed (status $status):" >&2
+    tail -n 20 "$work/run.log" >&2
     exit 1
   fi
   if ! [[ $line =~ ^[0-9.]+\ [0-9]+\ [0-9.]+$ ]]; then
@@ -93,7 +118,7 @@ read -r bm bm1 bm3 <<<"$(stats "$work/bare" 2)"
 read -r pc pc1 pc3 <<<"$(stats "$work/program" 3)"
 read -r bc bc1 bc3 <<<"$(stats "$work/bare" 3)"
 
-echo "start-up to first paint: $runs runs each, alternating; $(nproc) cores; $where"
+echo "start-up to first paint: $(wc -l <"$work/program") and $(wc -l <"$work/bare") runs, alternating; $(nproc) cores; $where"
 row='%-20s %8.1f (%5.1f-%5.1f) %8.0f (%5.0f-%5.0f) %8.1f (%5.1f-%5.1f)\n'
 printf '%-20s %23s %23s %23s\n' "median (IQR)" "wall ms" "peak RSS KiB" "CPU ms"
 # shellcheck disable=SC2059
@@ -103,5 +128,10 @@ printf "$row" tovikbit_barewindow "$bw" "$bw1" "$bw3" "$bm" "$bm1" "$bm3" "$bc" 
 awk -v pw="$pw" -v bw="$bw" -v pm="$pm" -v bm="$bm" -v pc="$pc" -v bc="$bc" 'BEGIN {
   printf "%-20s %8.3fx (%+6.1f ms) %8.3fx (%+6.0f KiB) %8.3fx (%+6.1f ms)\n",
     "program / bare", pw / bw, pw - bw, pm / bm, pm - bm, pc / bc, pc - bc
-  print "aim: wall time and peak RSS each at most 1.10x the bare window"
+  print "aim: wall time and peak RSS each at most 1.05x the bare window"
 }'
+if [ "$hung" -gt 0 ]; then
+  echo "startup: $hung runs did not end within $limit s, were killed and are left out of the figures above:" \
+    "$(sort "$work/hung" | uniq -c | awk '{ printf "%s%s of %s", (NR > 1 ? ", " : ""), $1, $2 }')" >&2
+  exit 1
+fi

@@ -5,13 +5,14 @@
 // resized or maximised" (on Wayland with a Qt that clamps configured sizes,
 // only the least size is declared). A Wayland compositor may maximise or
 // fullscreen any window, so there the window takes any size it is given and
-// keeps its controls where they are.
+// keeps its controls where they are. Closing the window ends the process.
 // Run by onscreen.sh, which starts the display server and keeps the settings
 // in a temporary folder.
 
 #include "app/application.h"
 #include "app/calculator.h"
 #include "app/configuredsize.h"
+#include "app/exitguard.h"
 #include "ui/mainwindow.h"
 #include "ui/widgetfactory.h"
 #include "window/controls.h"
@@ -24,11 +25,14 @@
 #include <QSize>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -81,6 +85,36 @@ std::vector<QRect> controlPlaces(const QWidget& window) {
     places.emplace_back(control->mapTo(&window, QPoint(0, 0)), control->size());
   }
   return places;
+}
+
+// What the test program does when started with one of these arguments: runs
+// the calculator in a process of its own, as main runs it, and closes its
+// window; after the event loop, "--stall-teardown" stands for a toolkit
+// whose teardown never ends.
+constexpr std::string_view closeWindow = "--close-window";
+constexpr std::string_view stallTeardown = "--stall-teardown";
+constexpr int exitNotShown = 3;
+
+int runAndCloseWindow(int& argc, char** argv, bool stall) {
+  tovik::app::ExitGuard exitGuard;
+  tovik::app::Application application(argc, argv);
+  tovik::app::Calculator calculator;
+  QWidget& window = calculator.window();
+  window.show();
+  QTimer::singleShot(0, &window, [&window] {
+    if (!QTest::qWaitForWindowExposed(&window)) {
+      QCoreApplication::exit(exitNotShown);
+      return;
+    }
+    // The platform's close request, which a window manager's close button
+    // or a compositor's close event makes.
+    window.windowHandle()->close();
+  });
+  const int status = exitGuard.arm(tovik::app::Application::exec());
+  while (stall) {
+    pause();
+  }
+  return status;
 }
 
 } // namespace
@@ -209,6 +243,32 @@ private slots:
     QVERIFY(controlPlaces(window) == places);
   }
 
+  // Closing the window ends the process, with the event loop's status 0,
+  // even when the toolkit's teardown stalls (as Qt 6.4's Wayland client's
+  // sometimes does). A child process of this program runs the calculator and
+  // closes its window; the minute it is given is a guard against a stall,
+  // not a measure of speed.
+  void closingTheWindowEndsTheProcess_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("closed") << QString::fromLatin1(closeWindow.data(), closeWindow.size());
+    QTest::newRow("teardown stalls") << QString::fromLatin1(stallTeardown.data(), stallTeardown.size());
+  }
+  void closingTheWindowEndsTheProcess() {
+    QFETCH(const QString, argument);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {argument});
+    QVERIFY(child.waitForStarted());
+    const bool ended = child.waitForFinished(60000);
+    if (!ended) {
+      child.kill();
+      child.waitForFinished();
+    }
+    QVERIFY2(ended, "the process did not end within a minute of its window being closed");
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+  }
+
   void runsOnTheRequestedPlatform() {
     // A fallback to another platform would make the checks above say nothing.
     QCOMPARE(QGuiApplication::platformName(), qEnvironmentVariable("TOVIKBIT_EXPECTED_PLATFORM"));
@@ -219,6 +279,9 @@ private:
 };
 
 int main(int argc, char* argv[]) {
+  if (argc == 2 && (argv[1] == closeWindow || argv[1] == stallTeardown)) {
+    return runAndCloseWindow(argc, argv, argv[1] == stallTeardown);
+  }
   QApplication app(argc, argv);
   tovik::app::nameApplication();
   OnScreenTest test;
