@@ -81,8 +81,10 @@ std::vector<QRect> controlPlaces(const QWidget& window) {
   const auto& calculator = static_cast<const tovik::ui::MainWindow&>(window);
   std::vector<QRect> places;
   for (const tovik::ControlRow& row : tovik::controls) {
-    const QWidget* const control = calculator.widget(row.id);
-    places.emplace_back(control->mapTo(&window, QPoint(0, 0)), control->size());
+    if (row.kind != tovik::Kind::Form) { // the window itself is what changes size
+      const QWidget* const control = calculator.widget(row.id);
+      places.emplace_back(control->mapTo(&window, QPoint(0, 0)), control->size());
+    }
   }
   return places;
 }
