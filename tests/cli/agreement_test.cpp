@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/utf8.h"
 #include "formtest.h"
+#include "window/detailline.h"
 #include "window/frmmain.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,11 @@
 namespace tovik::testing {
 namespace {
 
-const std::string videoShortfall = "Video too long for file size (reduce audio bitrate?)";
-const std::string audioShortfall = "Video too big for file size (reduce video bitrate/length?)";
-constexpr std::array<std::string_view, 4> pieces{" Invalid final video size ", " Invalid length of video ",
-                                                 " Invalid audio bit rate ", " Invalid video size "};
+// The texts are the window's own (FormTest's tables check them word for word).
+const std::string videoShortfall(detail::shortfallVideo);
+const std::string audioShortfall(detail::shortfallAudio);
+constexpr std::array<std::string_view, 4> pieces{detail::invalidSize, detail::invalidLength,
+                                                 detail::invalidAudio, detail::invalidVideoSize};
 
 // The lines of a detail line's problem pieces, as the program is to write them.
 std::string problemLines(std::string_view detail) {

@@ -4,6 +4,7 @@
 // the inputs whose texts are wrong.
 // The sequences are the same on every run: RANDOM_SEED explores others, and
 // RANDOM_STEPS runs more steps than the default budget.
+#include "window/detailline.h"
 #include "window/frmmain.h"
 #include "window/useractions.h"
 
@@ -23,12 +24,13 @@
 namespace tovik {
 namespace {
 
-const std::string videoShortfall = "Video too long for file size (reduce audio bitrate?)";
-const std::string audioShortfall = "Video too big for file size (reduce video bitrate/length?)";
-constexpr std::string_view pieceSize = " Invalid final video size ";
-constexpr std::string_view pieceLength = " Invalid length of video ";
-constexpr std::string_view pieceAudio = " Invalid audio bit rate ";
-constexpr std::string_view pieceVideoSize = " Invalid video size ";
+// The texts are the window's own (FormTest's tables check them word for word).
+const std::string videoShortfall(detail::shortfallVideo);
+const std::string audioShortfall(detail::shortfallAudio);
+constexpr std::string_view pieceSize = detail::invalidSize;
+constexpr std::string_view pieceLength = detail::invalidLength;
+constexpr std::string_view pieceAudio = detail::invalidAudio;
+constexpr std::string_view pieceVideoSize = detail::invalidVideoSize;
 
 class RandomUse : public testing::FormTest {
 protected:
