@@ -45,7 +45,7 @@ endif()
 # The fuzzing build (clang only): every target is instrumented for libFuzzer
 # and built with AddressSanitizer and UndefinedBehaviorSanitizer, so that the
 # fuzzer is led by the branches of the code under test as well as those of the
-# fuzz target. Only the fuzz targets link libFuzzer and its main function:
+# fuzz target (the system's GLib is not; it is fuzzed upstream). Only the fuzz targets link libFuzzer and its main function:
 # they link tovikbit_fuzzer too. The other programs of such a build carry the
 # instrumentation and are of no other use; build the target fuzz_targets.
 add_library(tovikbit_fuzzer INTERFACE)
