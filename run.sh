@@ -13,6 +13,6 @@ fi
 # A folder of its own: ./test.sh's build/release has the tests turned on.
 build=build/run
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVIKBIT_GUI=ON -DTOVIKBIT_TESTS=OFF \
-  -DTOVIKBIT_BENCH=OFF >/dev/null
+  -DTOVIKBIT_BENCH=OFF -DTOVIKBIT_SCREENSHOTS=OFF >/dev/null
 cmake --build "$build" --target tovikbit
 exec "$build/app/tovikbit" "$@"

@@ -42,14 +42,40 @@ if(TOVIKBIT_SANITIZE)
   target_link_options(tovikbit_build_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+# The fuzzing build (clang only): every target is instrumented for libFuzzer
+# and built with AddressSanitizer and UndefinedBehaviorSanitizer, so that the
+# fuzzer is led by the branches of the code under test as well as those of the
+# fuzz target (the system's GLib is not; it is fuzzed upstream). Only the fuzz targets link libFuzzer and its main function:
+# they link tovikbit_fuzzer too. The other programs of such a build carry the
+# instrumentation and are of no other use; build the target fuzz_targets.
+add_library(tovikbit_fuzzer INTERFACE)
+if(TOVIKBIT_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TOVIKBIT_FUZZ needs clang (CXX=clang++), not ${CMAKE_CXX_COMPILER_ID}")
+  endif()
+  target_compile_options(tovikbit_build_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_options(tovikbit_build_flags INTERFACE -fsanitize=address,undefined)
+  target_link_options(tovikbit_fuzzer INTERFACE -fsanitize=fuzzer)
+endif()
+
+# A folder (DIRECTORY) or target (TARGET) with compiler or linker options of
+# its own fails the configuring.
+function(_tovikbit_check_no_own_flags scope name)
+  foreach(property IN ITEMS COMPILE_OPTIONS LINK_OPTIONS)
+    get_property(options ${scope} "${name}" PROPERTY ${property})
+    if(options)
+      message(FATAL_ERROR "${name} sets ${property} (${options}): flags belong in cmake/BuildFlags.cmake")
+    endif()
+  endforeach()
+endfunction()
+
 # Called once the whole tree is configured: makes configuring fail when a
-# target that compiles sources of this project does not link the flags.
+# target that compiles sources of this project does not link the flags, or
+# when a target or a folder sets compiler or linker flags of its own.
 function(tovikbit_check_build_flags)
-  set(folders "${PROJECT_SOURCE_DIR}")
-  while(folders)
-    list(POP_FRONT folders folder)
-    get_property(subfolders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
-    list(APPEND folders ${subfolders})
+  tovikbit_project_folders(folders)
+  foreach(folder IN LISTS folders)
+    _tovikbit_check_no_own_flags(DIRECTORY "${folder}")
     get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
@@ -61,6 +87,7 @@ function(tovikbit_check_build_flags)
       if(NOT "tovikbit_build_flags" IN_LIST links)
         message(FATAL_ERROR "${target} must link tovikbit_build_flags")
       endif()
+      _tovikbit_check_no_own_flags(TARGET ${target})
     endforeach()
-  endwhile()
+  endforeach()
 endfunction()

@@ -13,7 +13,8 @@ out=$(realpath -m "${1:-$here/docs}")
 build=$(realpath -m "${BUILD_DIR:-$here/build/release}")
 
 "$here/tools/setup.sh" run build shots
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The tool is built with the tests, or on its own with TOVIKBIT_SCREENSHOTS.
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVIKBIT_SCREENSHOTS=ON >/dev/null
 cmake --build "$build" --target ui_screenshots
 
 mkdir -p "$out"
