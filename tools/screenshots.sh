@@ -14,7 +14,11 @@ build=$(realpath -m "${BUILD_DIR:-$here/build/release}")
 
 "$here/tools/setup.sh" run build shots
 # The tool is built with the tests, or on its own with TOVIKBIT_SCREENSHOTS.
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVIKBIT_SCREENSHOTS=ON >/dev/null
+# A new build folder gets the tool alone, as the shots group installs nothing
+# the tests need; an existing one keeps its tests and benchmarks as they are.
+alone=()
+[ -f "$build/CMakeCache.txt" ] || alone=(-DTOVIKBIT_TESTS=OFF -DTOVIKBIT_BENCH=OFF)
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVIKBIT_SCREENSHOTS=ON "${alone[@]}" >/dev/null
 cmake --build "$build" --target ui_screenshots
 
 mkdir -p "$out"
