@@ -6,7 +6,6 @@
 #include "ui/mainwindow.h"
 #include "window/frmmain.h"
 
-#include <QWidget>
 
 #include <memory>
 
@@ -21,7 +20,7 @@ public:
   Calculator& operator=(const Calculator&) = delete;
   ~Calculator();
 
-  QWidget& window() { return *window_; }
+  ui::MainWindow& window() { return *window_; }
 
 private:
   KeyFileStore store_;
