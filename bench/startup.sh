@@ -70,7 +70,6 @@ fi
 hung=0
 measure() {
   local line status=0
-  : >"$work/run.log"
   line=$("$runonce" --limit "$limit" "$1" 2>"$work/run.log" | tail -n 1) || status=$?
   cat "$work/run.log" >>"$work/programs.log"
   if [ "$status" -eq 124 ]; then

@@ -92,7 +92,7 @@ QAccessibleInterface* announcerInterface(const QString& className, QObject* obje
 Announcer::Announcer(const Window& model, MainWindow& window)
     : QObject(&window), model_(model), window_(window),
       modelChanges_(model.subscribe([this](Id id, Property property) { changed(id, property); })),
-      heard_(answer()), startProblem_(!qText(model[Id::lblDetail].text).isEmpty()) {
+      heard_(answer()), startProblem_(!model[Id::lblDetail].text.empty()) {
   for (const ControlRow& row : controls) {
     if ((row.kind == Kind::TextBox && row.enabled) || row.kind == Kind::ComboBox) {
       window_.widget(row.id)->installEventFilter(this);

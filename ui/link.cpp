@@ -12,7 +12,9 @@ namespace tovik::ui {
 
 namespace {
 
-// The dynamic property that marks a label as a link.
+// The dynamic property that marks a label as a link: Qt's own QLabel stays,
+// as a subclass would cost start-up the binding of a whole table of Qt's
+// virtual functions.
 constexpr char linkProperty[] = "tovikLink";
 
 QString helpKey() {
