@@ -1,5 +1,6 @@
 #include "platform/glib/keyfilestore.h"
 
+#include "platform/glib/atomicfile.h"
 #include "platform/glib/handedits.h"
 
 #include <glib.h>
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace tovik {
 
@@ -114,51 +116,6 @@ OnDisk readFile(int folder, const char* name, bool followLink) {
   return {std::string(buffer, size), {}, info};
 }
 
-// A temporary file beside the old one, with the old one's owner, group and
-// mode (a save as root, or in a set-group-ID folder, would otherwise give it
-// others), every write checked, synced, then renamed into place.
-SettingsStore::Outcome replaceFile(int folder, const std::string& name, std::string_view text,
-                                   const OnDisk& before) {
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = name + "." + std::to_string(g_random_int());
-    // A new file gets the mode the umask leaves.
-    fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  before.bytes ? 0600 : 0666);
-  }
-  if (fd < 0) {
-    return {false, std::strerror(errno)};
-  }
-  // Whatever fails, the temporary file goes and the old one stays.
-  const auto failed = [folder, &temporary, &fd](const std::string& why) -> SettingsStore::Outcome {
-    const std::string reason = why + std::strerror(errno != 0 ? errno : EIO);
-    if (fd >= 0) {
-      ::close(fd);
-    }
-    ::unlinkat(folder, temporary.c_str(), 0);
-    return {false, reason};
-  };
-  if (before.bytes && (::fchown(fd, before.info.st_uid, before.info.st_gid) != 0 ||
-                       ::fchmod(fd, before.info.st_mode & 07777) != 0)) {
-    return failed("its owner, group and mode cannot be kept: ");
-  }
-  for (std::size_t written = 0; written < text.size();) {
-    const ssize_t wrote = TEMP_FAILURE_RETRY(::write(fd, text.data() + written, text.size() - written));
-    if (wrote <= 0) {
-      return failed({});
-    }
-    written += static_cast<std::size_t>(wrote);
-  }
-  if (::fsync(fd) != 0 || ::close(std::exchange(fd, -1)) != 0 ||
-      ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
-    return failed({});
-  }
-  // The new file is in place; this only makes the rename durable.
-  ::fsync(folder);
-  return {true, {}};
-}
-
 // Writes the sections into the file at `path`, every other byte as it was.
 SettingsStore::Outcome
 commitFile(const std::string& path,
@@ -180,18 +137,22 @@ commitFile(const std::string& path,
   g_autofree gchar* folderName = g_path_get_dirname(file.c_str());
   g_autofree gchar* baseName = g_path_get_basename(file.c_str());
   const std::string name(baseName);
-  if (g_mkdir_with_parents(folderName, 0700) != 0) {
-    return {false, std::strerror(errno)};
-  }
-  const int folder = ::open(folderName, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::vector<std::string> made;
+  std::string why;
+  const int folder = atomicfile::openFolder(folderName, made, why);
   if (folder < 0) {
-    return {false, std::strerror(errno)};
+    atomicfile::removeMade(made);
+    return {false, why};
   }
   const OnDisk before = readFile(folder, name.c_str(), false);
   std::string text = before.bytes.value_or("");
   SettingsStore::Outcome outcome{true, {}};
   if (before.exists() && !before.bytes) {
     outcome = {false, before.why};
+  } else if (before.bytes && (before.info.st_mode & S_IWUSR) == 0) {
+    // A person who marks the file read-only means it to stay as it is; root,
+    // who could write it, is refused too.
+    outcome = {false, "it is read-only"};
   } else if (text.find('\0') != std::string::npos) {
     outcome = {false, "it holds NUL bytes, so it is no text file"};
   }
@@ -211,10 +172,24 @@ commitFile(const std::string& path,
   if (outcome.stored && text.size() > KeyFileStore::maxFileSize) {
     outcome = {false, "the file would be larger than 16 KiB"};
   }
+  struct stat here {};
+  if (outcome.stored && ::fstat(folder, &here) != 0) {
+    outcome = {false, std::strerror(errno)};
+  }
   if (outcome.stored) {
-    outcome = replaceFile(folder, name, text, before);
+    atomicfile::removeStale(folder, name);
+    // A new file belongs to whom its folder belongs, as the folder to whom
+    // the folder it was made in does: a save as root (sudo -E) on a fresh
+    // profile leaves the user able to save and read.
+    const atomicfile::Owner owner =
+        before.bytes ? atomicfile::Owner{before.info.st_uid, before.info.st_gid, before.info.st_mode & 07777}
+                     : atomicfile::Owner{here.st_uid, here.st_gid, std::nullopt};
+    outcome = atomicfile::replace(folder, name, text, owner);
   }
   ::close(folder);
+  if (!outcome.stored) {
+    atomicfile::removeMade(made);
+  }
   return outcome;
 }
 

@@ -13,7 +13,9 @@ namespace tovik {
 // store is made; while the user has none, the first such file in
 // $XDG_CONFIG_DIRS gives the values. A read looks at the disk each time and
 // never writes; a commit changes only the keys written, and replaces the
-// user's file whole, with its owner, group and mode, or not at all.
+// user's file whole, with its owner, group and mode, or not at all; a file
+// its owner may not write is left as it is. What a commit makes (the file,
+// its folders) takes the owner and group of the folder it is made in.
 class KeyFileStore : public SettingsStore {
 public:
   explicit KeyFileStore(std::string application);
