@@ -89,8 +89,8 @@ bool giveName(int folder, std::string_view name, Temporary& file) {
   const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
   for (int attempt = 0; attempt < attempts; ++attempt) {
     std::string temporary = temporaryName(name);
-    // Without /proc, only a process that may read any file links by the
-    // descriptor itself.
+    // Without /proc, a process links by the descriptor itself only when it
+    // may read any file, or on Linux 6.10 and later.
     if (::linkat(AT_FDCWD, self.c_str(), folder, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
         (errno == ENOENT && ::linkat(file.fd, "", folder, temporary.c_str(), AT_EMPTY_PATH) == 0)) {
       file.name = std::move(temporary);
@@ -221,8 +221,18 @@ SettingsStore::Outcome replace(int folder, const std::string& name, std::string_
     }
     written += static_cast<std::size_t>(wrote);
   }
-  if (::fsync(file.fd) != 0 || (file.name.empty() && !giveName(folder, name, file)) ||
-      ::renameat(folder, file.name.c_str(), folder, name.c_str()) != 0) {
+  if (::fsync(file.fd) != 0) {
+    return failed({});
+  }
+  if (file.name.empty() && !giveName(folder, name, file)) {
+    // With no /proc to link through, a file named from its birth does.
+    if (errno == ENOENT) {
+      ::close(file.fd);
+      return replace(folder, name, text, owner, Birth::Named);
+    }
+    return failed({});
+  }
+  if (::renameat(folder, file.name.c_str(), folder, name.c_str()) != 0) {
     return failed({});
   }
   // Closed only now, as the lock marks the temporary file as in use until it

@@ -25,7 +25,9 @@
 #include <glib.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,8 +124,11 @@ private:
 
 // Runs `work` in a child process as the user and group given, which takes
 // root unless they are the test's own, and hands back what it returned;
-// nothing when the child could not become them or did not end well.
-std::optional<std::string> runAs(uid_t user, gid_t group, const std::function<std::string()>& work) {
+// nothing when the child could not become them or did not end well. `first`
+// runs in the child before it becomes them.
+std::optional<std::string> runAs(
+    uid_t user, gid_t group, const std::function<std::string()>& work,
+    const std::function<bool()>& first = [] { return true; }) {
   std::array<int, 2> ends{};
   if (::pipe(ends.data()) != 0) {
     return std::nullopt;
@@ -132,8 +137,8 @@ std::optional<std::string> runAs(uid_t user, gid_t group, const std::function<st
   if (child == 0) {
     ::close(ends[0]);
     const bool same = ::geteuid() == user && ::getegid() == group;
-    if (!same && (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 ||
-                  ::setresuid(user, user, user) != 0)) {
+    if (!first() || (!same && (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 ||
+                               ::setresuid(user, user, user) != 0))) {
       _exit(2);
     }
     const std::string text = work();
@@ -199,6 +204,7 @@ private slots:
   void saveAsRootOnAFreshProfileLeavesItTheUsers();
   void whatCannotTakeItsFoldersOwnerIsNotMade_data();
   void whatCannotTakeItsFoldersOwnerIsNotMade();
+  void saveWithoutProcLinksNothingUnnamed();
   void killedSavesLeaveNothingBehind();
   void staleTemporaryGoesAndOneInUseStays();
   void removingStaleFilesNeverTakesARunningSaves_data();
@@ -855,6 +861,36 @@ void KeyFileStoreTest::whatCannotTakeItsFoldersOwnerIsNotMade() {
   if (folderThere) {
     QCOMPARE(QDir(own).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
   }
+}
+
+void KeyFileStoreTest::saveWithoutProcLinksNothingUnnamed() {
+  // Without /proc (a bare chroot or container), a user who is not root links
+  // an unnamed file by its descriptor alone only on Linux 6.10 and later;
+  // before, the save names its temporary file from the start instead. Either
+  // way it saves, and leaves nothing beside the file.
+  if (::geteuid() != 0) {
+    TOVIKBIT_SKIP_OUTSIDE_CI("hiding /proc needs root; run the tests as root (CI does)");
+  }
+  env().settings.writeDefaultsFile("[Default]\nLength=90\n");
+  const QString path = env().settings.defaultsFile();
+  for (const QString& owned : {env().settings.folder(), QFileInfo(path).path(), path}) {
+    QCOMPARE(::chown(QFile::encodeName(owned).constData(), 4242, 4242), 0);
+  }
+  // In a mount namespace of the child's own, so that nothing else sees it.
+  const auto hideProc = [] {
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", "/proc", "tmpfs", 0, nullptr) == 0;
+  };
+  const std::optional<std::string> said = runAs(
+      4242, 4242,
+      [] { return (::access("/proc/self/fd", F_OK) != 0 ? "hidden, " : "shown, ") + saveLength("45"); },
+      hideProc);
+  QVERIFY(said);
+  QCOMPARE(qText(*said), QStringLiteral("hidden, saved"));
+  QCOMPARE(contentOf(path), QByteArray("[Default]\nLength=45\n"));
+  QCOMPARE(ownershipOf(path).section(u' ', 0, 0), QStringLiteral("4242:4242"));
+  QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+           QStringList(baseName));
 }
 
 void KeyFileStoreTest::killedSavesLeaveNothingBehind() {
