@@ -876,9 +876,11 @@ void KeyFileStoreTest::saveWithoutProcLinksNothingUnnamed() {
   for (const QString& owned : {env().settings.folder(), QFileInfo(path).path(), path}) {
     QCOMPARE(::chown(QFile::encodeName(owned).constData(), 4242, 4242), 0);
   }
-  // In a mount namespace of the child's own, so that nothing else sees it.
+  // In a mount namespace of the child's own, with /proc's mount private, so
+  // that nothing else sees it; "/" may be no mount point (a chroot).
   const auto hideProc = [] {
-    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/proc", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
            ::mount("tmpfs", "/proc", "tmpfs", 0, nullptr) == 0;
   };
   const std::optional<std::string> said = runAs(
