@@ -45,7 +45,7 @@ Line lineOf(std::string_view line, std::string_view group) {
     const std::size_t close = text.find(']');
     const std::string_view after = trimmed(text.substr(std::min(close, text.size() - 1) + 1));
     const bool own = close != std::string_view::npos && trimmed(text.substr(1, close - 1)) == group &&
-                     (after.empty() || after.starts_with(';'));
+                     (after.empty() || after.starts_with(';') || after.starts_with('#'));
     return {own ? Line::OwnGroup : Line::OtherGroup, {}, {}};
   }
   const std::size_t equals = text.find('=');
@@ -165,15 +165,20 @@ std::string withValues(std::string_view file, std::string_view group, const Sett
     }
   }
   const std::string newLine(lineEnd);
+  // Ends the last line when it has no line feed. GKeyFile drops one CR
+  // before a line feed and keeps one at the very end, so a CR there takes a
+  // CRLF after it: "x=1\r" reads as "1\r" before and after.
+  const std::string lastLineEnd = file.empty() || file.ends_with('\n') ? ""
+                                  : file.ends_with('\r')               ? "\r\n"
+                                                                       : newLine;
   if (!groupEnd) {
     // A blank line before the group, as GKeyFile writes one.
-    const std::string before = file.empty() ? "" : file.ends_with('\n') ? newLine : newLine + newLine;
-    edits.emplace_back(file.size(), file.size(), before);
+    edits.emplace_back(file.size(), file.size(), lastLineEnd + (file.empty() ? "" : newLine));
     std::get<2>(edits.back()).append("[").append(group).append("]").append(newLine).append(added);
   } else if (!added.empty()) {
     const bool lastLine = *groupEnd == file.size();
     const std::size_t at = lastLine ? file.size() : *groupEnd + 1;
-    edits.emplace_back(at, at, (lastLine ? newLine : "") + added);
+    edits.emplace_back(at, at, (lastLine ? lastLineEnd : "") + added);
   }
   std::sort(edits.begin(), edits.end());
   std::string result;

@@ -10,8 +10,9 @@
 // whose first non-blank is "["); within the group these habits are read as
 // the person means them: a byte-order mark, CRLF line ends, ";" and "#"
 // comment lines, blanks around "=" and inside the brackets ("[ Default ]"),
-// and a "; comment" after a value or after the group's name. Lines that say
-// nothing readable are passed over, one by one, never the whole group.
+// a "; comment" after a value, and a "; comment" or "# comment" after the
+// group's name. Lines that say nothing readable are passed over, one by one,
+// never the whole group.
 namespace tovik::handedits {
 
 // The group's readable keys as a key file GKeyFile always accepts: the group
@@ -29,7 +30,8 @@ SettingsStore::Section keysOf(std::string_view file, std::string_view group);
 // the line that holds a key's value (the last of duplicates) gets the new
 // value in place, before any comment after it; a key not there yet gets a
 // line after the group's last line that is neither blank nor a comment; a
-// missing group is added at the end. New lines end as the first line does.
+// missing group is added at the end. New lines end as the first line does;
+// every line that was there reads in GKeyFile as before, the last one too.
 std::string withValues(std::string_view file, std::string_view group, const SettingsStore::Section& values);
 
 } // namespace tovik::handedits

@@ -1,11 +1,13 @@
 #include "platform/glib/keyfilestore.h"
 
+#include "platform/glib/atomicfile.h"
 #include "platform/glib/handedits.h"
 
 #include <glib.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace tovik {
 
@@ -35,6 +38,34 @@ std::string homeFolder() {
                  found->pw_dir != nullptr && found->pw_dir[0] == '/'
              ? found->pw_dir
              : "";
+}
+
+// A file's name as a person may be shown it: a byte that is not UTF-8, and
+// a character that would steer a terminal or the text's layout (controls,
+// line and paragraph separators, bidirectional overrides), as \xNN or \u{N}.
+std::string printable(std::string_view name) {
+  std::string text;
+  while (!name.empty()) {
+    const gunichar c = g_utf8_get_char_validated(name.data(), static_cast<gssize>(name.size()));
+    // (gunichar)-1 and -2 stand for bytes that are not UTF-8.
+    const bool valid = c <= 0x10FFFF;
+    const GUnicodeType type = valid ? g_unichar_type(c) : G_UNICODE_CONTROL;
+    const bool steers = type == G_UNICODE_CONTROL || type == G_UNICODE_LINE_SEPARATOR ||
+                        type == G_UNICODE_PARAGRAPH_SEPARATOR || (c >= 0x202A && c <= 0x202E) ||
+                        (c >= 0x2066 && c <= 0x2069);
+    const auto length =
+        valid ? static_cast<std::size_t>(g_utf8_skip[static_cast<unsigned char>(name.front())]) : 1;
+    if (steers) {
+      char escape[16];
+      std::snprintf(escape, sizeof escape, valid && c >= 0x80 ? "\\u{%X}" : "\\x%02X",
+                    valid ? c : static_cast<unsigned char>(name.front()));
+      text += escape;
+    } else {
+      text.append(name.substr(0, length));
+    }
+    name.remove_prefix(length);
+  }
+  return text;
 }
 
 // What is at a path: nothing (no bytes, no `why`), something unusable, or a
@@ -85,51 +116,6 @@ OnDisk readFile(int folder, const char* name, bool followLink) {
   return {std::string(buffer, size), {}, info};
 }
 
-// A temporary file beside the old one, with the old one's owner, group and
-// mode (a save as root, or in a set-group-ID folder, would otherwise give it
-// others), every write checked, synced, then renamed into place.
-SettingsStore::Outcome replaceFile(int folder, const std::string& name, std::string_view text,
-                                   const OnDisk& before) {
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = name + "." + std::to_string(g_random_int());
-    // A new file gets the mode the umask leaves.
-    fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  before.bytes ? 0600 : 0666);
-  }
-  if (fd < 0) {
-    return {false, std::strerror(errno)};
-  }
-  // Whatever fails, the temporary file goes and the old one stays.
-  const auto failed = [folder, &temporary, &fd](const std::string& why) -> SettingsStore::Outcome {
-    const std::string reason = why + std::strerror(errno != 0 ? errno : EIO);
-    if (fd >= 0) {
-      ::close(fd);
-    }
-    ::unlinkat(folder, temporary.c_str(), 0);
-    return {false, reason};
-  };
-  if (before.bytes && (::fchown(fd, before.info.st_uid, before.info.st_gid) != 0 ||
-                       ::fchmod(fd, before.info.st_mode & 07777) != 0)) {
-    return failed("its owner, group and mode cannot be kept: ");
-  }
-  for (std::size_t written = 0; written < text.size();) {
-    const ssize_t wrote = TEMP_FAILURE_RETRY(::write(fd, text.data() + written, text.size() - written));
-    if (wrote <= 0) {
-      return failed({});
-    }
-    written += static_cast<std::size_t>(wrote);
-  }
-  if (::fsync(fd) != 0 || ::close(std::exchange(fd, -1)) != 0 ||
-      ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
-    return failed({});
-  }
-  // The new file is in place; this only makes the rename durable.
-  ::fsync(folder);
-  return {true, {}};
-}
-
 // Writes the sections into the file at `path`, every other byte as it was.
 SettingsStore::Outcome
 commitFile(const std::string& path,
@@ -151,18 +137,22 @@ commitFile(const std::string& path,
   g_autofree gchar* folderName = g_path_get_dirname(file.c_str());
   g_autofree gchar* baseName = g_path_get_basename(file.c_str());
   const std::string name(baseName);
-  if (g_mkdir_with_parents(folderName, 0700) != 0) {
-    return {false, std::strerror(errno)};
-  }
-  const int folder = ::open(folderName, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::vector<std::string> made;
+  std::string why;
+  const int folder = atomicfile::openFolder(folderName, made, why);
   if (folder < 0) {
-    return {false, std::strerror(errno)};
+    atomicfile::removeMade(made);
+    return {false, why};
   }
   const OnDisk before = readFile(folder, name.c_str(), false);
   std::string text = before.bytes.value_or("");
   SettingsStore::Outcome outcome{true, {}};
   if (before.exists() && !before.bytes) {
     outcome = {false, before.why};
+  } else if (before.bytes && (before.info.st_mode & S_IWUSR) == 0) {
+    // A person who marks the file read-only means it to stay as it is; root,
+    // who could write it, is refused too.
+    outcome = {false, "it is read-only"};
   } else if (text.find('\0') != std::string::npos) {
     outcome = {false, "it holds NUL bytes, so it is no text file"};
   }
@@ -182,10 +172,24 @@ commitFile(const std::string& path,
   if (outcome.stored && text.size() > KeyFileStore::maxFileSize) {
     outcome = {false, "the file would be larger than 16 KiB"};
   }
+  struct stat here {};
+  if (outcome.stored && ::fstat(folder, &here) != 0) {
+    outcome = {false, std::strerror(errno)};
+  }
   if (outcome.stored) {
-    outcome = replaceFile(folder, name, text, before);
+    atomicfile::removeStale(folder, name);
+    // A new file belongs to whom its folder belongs, as the folder to whom
+    // the folder it was made in does: a save as root (sudo -E) on a fresh
+    // profile leaves the user able to save and read.
+    const atomicfile::Owner owner =
+        before.bytes ? atomicfile::Owner{before.info.st_uid, before.info.st_gid, before.info.st_mode & 07777}
+                     : atomicfile::Owner{here.st_uid, here.st_gid, std::nullopt};
+    outcome = atomicfile::replace(folder, name, text, owner);
   }
   ::close(folder);
+  if (!outcome.stored) {
+    atomicfile::removeMade(made);
+  }
   return outcome;
 }
 
@@ -210,10 +214,13 @@ KeyFileStore::KeyFileStore(std::string application) : application_(std::move(app
 
 SettingsStore::Section KeyFileStore::readSection(std::string_view application, std::string_view section) {
   OnDisk disk;
+  const std::string* path = &path_;
   // The first administrator's file, while the user has none.
   for (std::size_t i = 0; application == application_ && !disk.exists() && i <= systemPaths_.size(); ++i) {
-    disk = readFile(AT_FDCWD, (i == 0 ? path_ : systemPaths_[i - 1]).c_str(), true);
+    path = i == 0 ? &path_ : &systemPaths_[i - 1];
+    disk = readFile(AT_FDCWD, path->c_str(), true);
   }
+  readProblem_ = disk.why.empty() ? std::string() : printable(*path) + ": " + disk.why;
   return disk.bytes ? handedits::keysOf(*disk.bytes, section) : Section();
 }
 
@@ -233,6 +240,10 @@ SettingsStore::Outcome KeyFileStore::commit() {
 
 std::string KeyFileStore::location() const {
   return path_;
+}
+
+std::string KeyFileStore::readProblem() const {
+  return readProblem_;
 }
 
 } // namespace tovik

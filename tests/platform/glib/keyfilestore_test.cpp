@@ -1,10 +1,13 @@
 // The settings store on real files in a temporary folder: a file read whole,
-// what a save keeps (every byte but the values, the owner, group and mode),
-// links, where the file is, a lock file beside it, the administrator's defaults,
-// copies saving at once.
+// why a file gives no values, what a save keeps (every byte but the values,
+// how GKeyFile reads every line, the owner, group and mode) and refuses (a
+// read-only file), links, where the file is, a lock file beside it, the
+// administrator's defaults, copies saving at once, what a save as root makes
+// on a fresh profile, and temporary files of saves killed or still running.
 #include "platform/glib/keyfilestore.h"
 
 #include "defaults/storeddefaults.h"
+#include "platform/glib/atomicfile.h"
 #include "qtcore/modeltext.h"
 #include "qttesting.h"
 #include "testmain.h"
@@ -15,15 +18,26 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <fcntl.h>
+#include <glib.h>
+#include <grp.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +72,14 @@ void writeFile(const QString& path, const QByteArray& content) {
 std::string lengthIn(KeyFileStore& store) {
   const SettingsStore::Section stored = store.readSection(application, section);
   return stored.contains("Length") ? stored.at("Length") : "<none>";
+}
+
+// Saves a length through a store made now: "saved", or why not.
+std::string saveLength(const std::string& length) {
+  KeyFileStore store(folder);
+  store.write(application, section, "Length", length);
+  const SettingsStore::Outcome outcome = store.commit();
+  return outcome.stored ? "saved" : outcome.reason;
 }
 
 mode_t modeOf(const QString& path) {
@@ -100,6 +122,51 @@ private:
   std::optional<QByteArray> saved_;
 };
 
+// Runs `work` in a child process as the user and group given, which takes
+// root unless they are the test's own, and hands back what it returned;
+// nothing when the child could not become them or did not end well. `first`
+// runs in the child before it becomes them.
+std::optional<std::string> runAs(
+    uid_t user, gid_t group, const std::function<std::string()>& work,
+    const std::function<bool()>& first = [] { return true; }) {
+  std::array<int, 2> ends{};
+  if (::pipe(ends.data()) != 0) {
+    return std::nullopt;
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    const bool same = ::geteuid() == user && ::getegid() == group;
+    if (!first() || (!same && (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 ||
+                               ::setresuid(user, user, user) != 0))) {
+      _exit(2);
+    }
+    const std::string text = work();
+    _exit(::write(ends[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 3);
+  }
+  ::close(ends[1]);
+  std::string text;
+  std::array<char, 4096> buffer{};
+  for (ssize_t got = 1; child > 0 && got > 0;) {
+    got = ::read(ends[0], buffer.data(), buffer.size());
+    text.append(buffer.data(), static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+  }
+  ::close(ends[0]);
+  int status = 0;
+  const bool ended =
+      child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return ended ? std::optional(text) : std::nullopt;
+}
+
+// A user and group that own nothing here, for reading as someone who is not
+// root; the test's own when it does not run as root.
+uid_t someone() {
+  return ::geteuid() == 0 ? 4242 : ::geteuid();
+}
+gid_t someonesGroup() {
+  return ::geteuid() == 0 ? 4242 : ::getegid();
+}
+
 } // namespace
 
 class KeyFileStoreTest : public QtTest {
@@ -111,6 +178,9 @@ private slots:
   void initTestCase();
 
   void fileIsReadWholePastANulByte();
+  void readProblemSaysWhy_data();
+  void readProblemSaysWhy();
+  void readProblemNamesTheFilePrintably();
   void readingNeverWrites();
   void saveKeepsWhatAPersonAdded();
   void saveKeepsEveryByteOutsideTheValues_data();
@@ -126,6 +196,19 @@ private slots:
   void lockFileBesideIsNeverOpened();
   void administratorsDefaults();
   void twoCopiesSavingLeaveOneWholeSet();
+  void saveKeepsHowGLibReadsEveryLine_data();
+  void saveKeepsHowGLibReadsEveryLine();
+  void readOnlyFileIsLeftAsItIs_data();
+  void readOnlyFileIsLeftAsItIs();
+  void saveAsRootOnAFreshProfileLeavesItTheUsers_data();
+  void saveAsRootOnAFreshProfileLeavesItTheUsers();
+  void whatCannotTakeItsFoldersOwnerIsNotMade_data();
+  void whatCannotTakeItsFoldersOwnerIsNotMade();
+  void saveWithoutProcLinksNothingUnnamed();
+  void killedSavesLeaveNothingBehind();
+  void staleTemporaryGoesAndOneInUseStays();
+  void removingStaleFilesNeverTakesARunningSaves_data();
+  void removingStaleFilesNeverTakesARunningSaves();
 };
 
 void KeyFileStoreTest::initTestCase() {
@@ -142,6 +225,101 @@ void KeyFileStoreTest::fileIsReadWholePastANulByte() {
   KeyFileStore store(folder);
   const SettingsStore::Section stored = store.readSection(application, section);
   QCOMPARE(stored, (SettingsStore::Section{{"Length", "90"}, {"Size", "7"}}));
+}
+
+void KeyFileStoreTest::readProblemSaysWhy_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("why"); // after "<file>: "; empty for no problem
+  QTest::newRow("no-file") << QStringLiteral("none") << QString();
+  QTest::newRow("readable-file") << QStringLiteral("file") << QString();
+  QTest::newRow("no-permission") << QStringLiteral("mode-000")
+                                 << QString::fromLocal8Bit(std::strerror(EACCES));
+  QTest::newRow("17-kib") << QStringLiteral("17-kib") << QStringLiteral("it is larger than 16 KiB");
+  QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("it is not a regular file");
+  QTest::newRow("fifo") << QStringLiteral("fifo") << QStringLiteral("it is not a regular file");
+  QTest::newRow("link-to-nothing") << QStringLiteral("dangling")
+                                   << QStringLiteral("it is a link to a missing file");
+  QTest::newRow("administrators-folder")
+      << QStringLiteral("system-folder") << QStringLiteral("it is not a regular file");
+}
+
+void KeyFileStoreTest::readProblemSaysWhy() {
+  // A file that is there but gives no values is named with the reason, so
+  // that the person can be told why the built-in values show; the read after
+  // it is put right finds the values and no problem.
+  QFETCH(QString, kind);
+  QFETCH(QString, why);
+  const QString path = kind == QStringLiteral("system-folder")
+                           ? env().settings.systemFolder() + u'/' + fileName
+                           : env().settings.defaultsFile();
+  const QByteArray name = QFile::encodeName(path);
+  QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+  if (kind == QStringLiteral("file") || kind == QStringLiteral("mode-000")) {
+    writeFile(path, "[Default]\nLength=90\n");
+  } else if (kind == QStringLiteral("17-kib")) {
+    writeFile(path, "[Default]\nLength=90\n" + QByteArray(17 * 1024, '#'));
+  } else if (kind == QStringLiteral("folder") || kind == QStringLiteral("system-folder")) {
+    QVERIFY(QDir().mkpath(path));
+  } else if (kind == QStringLiteral("fifo")) {
+    QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+  } else if (kind == QStringLiteral("dangling")) {
+    QVERIFY(QFile::link(env().settings.folder() + QStringLiteral("/nowhere"), path));
+  }
+  // Root reads a file of mode 000: it is read as someone else then, through
+  // folders everyone may pass.
+  const bool asSomeone = kind == QStringLiteral("mode-000");
+  if (asSomeone) {
+    QCOMPARE(::chmod(name.constData(), 0), 0);
+    for (const QString& folderOnTheWay : {env().settings.folder(), QFileInfo(path).path()}) {
+      QCOMPARE(::chmod(QFile::encodeName(folderOnTheWay).constData(), 0755), 0);
+    }
+  }
+  const auto read = [] {
+    KeyFileStore store(folder);
+    const SettingsStore::Section stored = store.readSection(application, section);
+    return (stored.contains("Length") ? stored.at("Length") : "<none>") + '|' + store.readProblem();
+  };
+  // The read of a FIFO must never wait for a writer: a hang ends the test here.
+  ::alarm(30);
+  const std::optional<std::string> seen = asSomeone ? runAs(someone(), someonesGroup(), read) : read();
+  ::alarm(0);
+  QVERIFY(seen);
+  const QString expected =
+      (kind == QStringLiteral("file") ? QStringLiteral("90|") : QStringLiteral("<none>|")) +
+      (why.isEmpty() ? QString() : path + QStringLiteral(": ") + why);
+  QCOMPARE(qText(*seen), expected);
+
+  if (kind != QStringLiteral("none")) {
+    QVERIFY(QFile::remove(path) || QDir(path).removeRecursively());
+    writeFile(path, "[Default]\nLength=80\n");
+    const std::optional<std::string> again = asSomeone ? runAs(someone(), someonesGroup(), read) : read();
+    QVERIFY(again);
+    QCOMPARE(*again, std::string("80|"));
+  }
+}
+
+void KeyFileStoreTest::readProblemNamesTheFilePrintably() {
+  // A configuration folder whose name holds a line feed, a terminal's escape
+  // sequences (7-bit and 8-bit), a right-to-left override and a byte that is
+  // not UTF-8: the problem tells them as escapes, so that nothing the name
+  // holds can steer a terminal or a message's layout.
+  const QByteArray odd = QFile::encodeName(env().settings.folder()) + "/odd\n\x1b[2J\xc2\x9b\xe2\x80\xae\xff";
+  const ScopedVariable config("XDG_CONFIG_HOME", odd);
+  // Made and removed byte for byte: Qt's names are Unicode, which the last
+  // byte is not, so the test's folder could not remove them.
+  const std::array<QByteArray, 3> made = {odd, odd + '/' + QFile::encodeName(qText(folder)),
+                                          odd + '/' + QFile::encodeName(fileName)};
+  const auto removing = qScopeGuard([&made] {
+    std::for_each(made.rbegin(), made.rend(), [](const QByteArray& name) { ::rmdir(name.constData()); });
+  });
+  for (const QByteArray& name : made) {
+    QCOMPARE(::mkdir(name.constData(), 0700), 0);
+  }
+  KeyFileStore store(folder);
+  QVERIFY(store.readSection(application, section).empty());
+  QCOMPARE(store.readProblem(), QFile::encodeName(env().settings.folder()).toStdString() +
+                                    "/odd\\x0A\\x1B[2J\\u{9B}\\u{202E}\\xFF/" +
+                                    QFile::encodeName(fileName).toStdString() + ": it is not a regular file");
 }
 
 void KeyFileStoreTest::readingNeverWrites() {
@@ -212,6 +390,13 @@ void KeyFileStoreTest::saveKeepsEveryByteOutsideTheValues_data() {
   QTest::newRow("comment-after-group-name")
       << QByteArray("[Default]   ; my values\nLength=90\nSize=700\n")
       << QByteArray("[Default]   ; my values\nLength=45\nSize=700\nAudio=0\n");
+  QTest::newRow("hash-comment-after-group-name")
+      << QByteArray("[Default] # my values\nLength=90\nSize=700\n")
+      << QByteArray("[Default] # my values\nLength=45\nSize=700\nAudio=0\n");
+  // GKeyFile reads "Size=1\r" at the very end as "1\r": a CRLF after it keeps that.
+  QTest::newRow("bare-cr-ending-the-last-line")
+      << QByteArray("[Other]\nx=1\n\n[Default]\nLength=90\nSize=1\r")
+      << QByteArray("[Other]\nx=1\n\n[Default]\nLength=45\nSize=1\r\r\nAudio=0\n");
   QTest::newRow("indentation-blanks-and-blank-lines")
       << QByteArray(
              "  # mine\n\n\n[Other]\n   ; indented\n  key  =  value  \n\n\n[Default]\n\n  Length = 90\n"
@@ -507,6 +692,344 @@ void KeyFileStoreTest::twoCopiesSavingLeaveOneWholeSet() {
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   QVERIFY(reads > 1);
+}
+
+void KeyFileStoreTest::saveKeepsHowGLibReadsEveryLine_data() {
+  QTest::addColumn<QByteArray>("before");
+  QTest::newRow("lf") << QByteArray("[Other]\nx=1\n\n[Default]\nSize=7\n");
+  QTest::newRow("crlf") << QByteArray("[Other]\r\nx=1\r\n\r\n[Default]\r\nSize=7\r\n");
+  QTest::newRow("no-line-end-at-the-end") << QByteArray("[Other]\nx=1\n\n[Default]\nSize=7");
+  QTest::newRow("bare-cr-at-the-end-of-another-group") << QByteArray("[Default]\nSize=7\n[Other]\nx=1\r");
+  QTest::newRow("bare-cr-at-the-end-without-the-group") << QByteArray("[Other]\nx=1\r");
+  QTest::newRow("bare-cr-at-the-end-of-the-group") << QByteArray("[Other]\nx=1\n[Default]\nSize=7\r");
+  QTest::newRow("two-crs-at-the-end") << QByteArray("[Other]\r\nx=1\r\r");
+  QTest::newRow("cr-cr-lf") << QByteArray("[Other]\r\nx=1\r\r\n[Default]\r\nSize=7\r\r\n");
+  QTest::newRow("cr-inside-a-line") << QByteArray("[Other]\nx=1\ry=2\n[Default]\nSize=7\ra\r");
+  QTest::newRow("blank-last-line-with-a-cr") << QByteArray("[Other]\nx=1\n\r");
+}
+
+void KeyFileStoreTest::saveKeepsHowGLibReadsEveryLine() {
+  // GKeyFile, as other programs read the file, finds every key as before the
+  // save, whatever line end each line has, the last one included; and the
+  // value saved.
+  QFETCH(QByteArray, before);
+  const QString path = env().settings.defaultsFile();
+  const auto glibReading = [&path] {
+    g_autoptr(GKeyFile) keys = g_key_file_new();
+    QString reading;
+    if (!g_key_file_load_from_file(keys, QFile::encodeName(path).constData(), G_KEY_FILE_KEEP_TRANSLATIONS,
+                                   nullptr)) {
+      return QStringLiteral("<refused>");
+    }
+    g_auto(GStrv) groups = g_key_file_get_groups(keys, nullptr);
+    for (gchar** group = groups; *group != nullptr; ++group) {
+      g_auto(GStrv) names = g_key_file_get_keys(keys, *group, nullptr, nullptr);
+      for (gchar** key = names; *key != nullptr; ++key) {
+        g_autofree gchar* value = g_key_file_get_value(keys, *group, *key, nullptr);
+        reading += QStringLiteral("%1/%2=%3\n")
+                       .arg(QString::fromUtf8(*group), QString::fromUtf8(*key),
+                            QString::fromUtf8(value).replace(u'\r', QStringLiteral("\\r")));
+      }
+    }
+    return reading;
+  };
+  env().settings.writeDefaultsFile(before);
+  const QString read = glibReading();
+  QVERIFY(read != QStringLiteral("<refused>"));
+  KeyFileStore store(folder);
+  store.write(application, section, "Length", "45");
+  const SettingsStore::Outcome outcome = store.commit();
+  QVERIFY2(outcome.stored, outcome.reason.c_str());
+  QStringList wanted = (read + QStringLiteral("Default/Length=45\n")).split(u'\n', Qt::SkipEmptyParts);
+  QStringList found = glibReading().split(u'\n', Qt::SkipEmptyParts);
+  wanted.sort();
+  found.sort();
+  QCOMPARE(found, wanted);
+}
+
+void KeyFileStoreTest::readOnlyFileIsLeftAsItIs_data() {
+  QTest::addColumn<int>("mode");
+  QTest::newRow("0444") << 0444;
+  QTest::newRow("0400") << 0400;
+  QTest::newRow("0464") << 0464;
+}
+
+void KeyFileStoreTest::readOnlyFileIsLeftAsItIs() {
+  // A person who marks the file read-only means it to stay as it is: the save
+  // says so and changes nothing, whether the owner saves or root (who could
+  // write it) does.
+  QFETCH(int, mode);
+  const QString path = env().settings.defaultsFile();
+  const QByteArray name = QFile::encodeName(path);
+  env().settings.writeDefaultsFile("[Default]\nLength=90\n");
+  // The owner may write the folder, so only the file's own mode stands in the way.
+  for (const QString& owned : {env().settings.folder(), QFileInfo(path).path(), path}) {
+    QCOMPARE(::chown(QFile::encodeName(owned).constData(), someone(), someonesGroup()), 0);
+  }
+  QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+  const QString ownership = ownershipOf(path);
+  const auto save = [] { return saveLength("45"); };
+  for (const bool asTheOwner : {false, true}) {
+    const std::optional<std::string> said = asTheOwner ? runAs(someone(), someonesGroup(), save) : save();
+    QVERIFY(said);
+    QCOMPARE(qText(*said), QStringLiteral("it is read-only"));
+    QCOMPARE(contentOf(path), QByteArray("[Default]\nLength=90\n"));
+    QCOMPARE(ownershipOf(path), ownership);
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList(baseName));
+  }
+}
+
+void KeyFileStoreTest::saveAsRootOnAFreshProfileLeavesItTheUsers_data() {
+  QTest::addColumn<int>("made"); // folders there before the save: 0 none, 1 .config, 2 .config/TovikBit
+  QTest::newRow("no-configuration-folder") << 0;
+  QTest::newRow("no-folder-of-its-own") << 1;
+  QTest::newRow("no-file") << 2;
+}
+
+void KeyFileStoreTest::saveAsRootOnAFreshProfileLeavesItTheUsers() {
+  // sudo -E with a user's fresh profile: what the save makes (folders and the
+  // file) takes the owner and group of the folder it is made in, so the user
+  // reads what root saved, and saves and reads after it.
+  QFETCH(int, made);
+  if (::geteuid() != 0) {
+    TOVIKBIT_SKIP_OUTSIDE_CI(
+        "saving as root into another user's home needs root; run the tests as root (CI does)");
+  }
+  const QString home = env().settings.folder() + QStringLiteral("/home");
+  const QStringList folders = {home, home + QStringLiteral("/.config"),
+                               home + QStringLiteral("/.config/") + qText(folder)};
+  QCOMPARE(::chmod(QFile::encodeName(env().settings.folder()).constData(), 0755), 0);
+  for (int i = 0; i <= made; ++i) {
+    const QByteArray name = QFile::encodeName(folders[i]);
+    QCOMPARE(::mkdir(name.constData(), 0700), 0);
+    QCOMPARE(::chown(name.constData(), 4242, 4343), 0);
+  }
+  const ScopedVariable homeVariable("HOME", QFile::encodeName(home));
+  const ScopedVariable config("XDG_CONFIG_HOME", QFile::encodeName(folders[1]));
+  const QString path = folders[2] + u'/' + baseName;
+
+  const mode_t umaskWas = ::umask(022);
+  KeyFileStore asRoot(folder);
+  asRoot.write(application, section, "Length", "45");
+  const SettingsStore::Outcome outcome = asRoot.commit();
+  ::umask(umaskWas);
+  QVERIFY2(outcome.stored, outcome.reason.c_str());
+  QCOMPARE(ownershipOf(folders[1]), QStringLiteral("4242:4343 0700"));
+  QCOMPARE(ownershipOf(folders[2]), QStringLiteral("4242:4343 0700"));
+  QCOMPARE(ownershipOf(path), QStringLiteral("4242:4343 0644"));
+
+  const std::optional<std::string> asUser = runAs(4242, 4343, [] {
+    KeyFileStore store(folder);
+    const std::string first = lengthIn(store);
+    const std::string saved = saveLength("50");
+    return first + " " + saved + " " + lengthIn(store);
+  });
+  QVERIFY(asUser);
+  QCOMPARE(qText(*asUser), QStringLiteral("45 saved 50"));
+  QCOMPARE(ownershipOf(path), QStringLiteral("4242:4343 0644"));
+}
+
+void KeyFileStoreTest::whatCannotTakeItsFoldersOwnerIsNotMade_data() {
+  QTest::addColumn<bool>("folderThere");
+  QTest::newRow("folder") << false;
+  QTest::newRow("file") << true;
+}
+
+void KeyFileStoreTest::whatCannotTakeItsFoldersOwnerIsNotMade() {
+  // A user who may write into another user's folder cannot give what the save
+  // would make there to that user: the save fails and makes nothing.
+  QFETCH(bool, folderThere);
+  if (::geteuid() != 0) {
+    TOVIKBIT_SKIP_OUTSIDE_CI("a folder of another user needs root to make; run the tests as root (CI does)");
+  }
+  const QString shared = env().settings.folder() + QStringLiteral("/shared");
+  const QString own = shared + u'/' + qText(folder);
+  QCOMPARE(::chmod(QFile::encodeName(env().settings.folder()).constData(), 0755), 0);
+  for (const QString& made : folderThere ? QStringList{shared, own} : QStringList{shared}) {
+    const QByteArray name = QFile::encodeName(made);
+    QCOMPARE(::mkdir(name.constData(), 0777), 0);
+    QCOMPARE(::chmod(name.constData(), 0777), 0);
+    QCOMPARE(::chown(name.constData(), 4242, 4242), 0);
+  }
+  const QStringList before = QDir(shared).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+  const ScopedVariable config("XDG_CONFIG_HOME", QFile::encodeName(shared));
+  const std::optional<std::string> said = runAs(4343, 4343, [] { return saveLength("45"); });
+  QVERIFY(said);
+  QVERIFY2(said->find("cannot be given the owner and group of") != std::string::npos, said->c_str());
+  QCOMPARE(QDir(shared).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), before);
+  if (folderThere) {
+    QCOMPARE(QDir(own).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
+  }
+}
+
+void KeyFileStoreTest::saveWithoutProcLinksNothingUnnamed() {
+  // Without /proc (a bare chroot or container), a user who is not root links
+  // an unnamed file by its descriptor alone only on Linux 6.10 and later;
+  // before, the save names its temporary file from the start instead. Either
+  // way it saves, and leaves nothing beside the file.
+  if (::geteuid() != 0) {
+    TOVIKBIT_SKIP_OUTSIDE_CI("hiding /proc needs root; run the tests as root (CI does)");
+  }
+  env().settings.writeDefaultsFile("[Default]\nLength=90\n");
+  const QString path = env().settings.defaultsFile();
+  for (const QString& owned : {env().settings.folder(), QFileInfo(path).path(), path}) {
+    QCOMPARE(::chown(QFile::encodeName(owned).constData(), 4242, 4242), 0);
+  }
+  // In a mount namespace of the child's own, with /proc's mount private, so
+  // that nothing else sees it; "/" may be no mount point (a chroot).
+  const auto hideProc = [] {
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/proc", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", "/proc", "tmpfs", 0, nullptr) == 0;
+  };
+  const std::optional<std::string> said = runAs(
+      4242, 4242,
+      [] { return (::access("/proc/self/fd", F_OK) != 0 ? "hidden, " : "shown, ") + saveLength("45"); },
+      hideProc);
+  QVERIFY(said);
+  QCOMPARE(qText(*said), QStringLiteral("hidden, saved"));
+  QCOMPARE(contentOf(path), QByteArray("[Default]\nLength=45\n"));
+  QCOMPARE(ownershipOf(path).section(u' ', 0, 0), QStringLiteral("4242:4242"));
+  QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+           QStringList(baseName));
+}
+
+void KeyFileStoreTest::killedSavesLeaveNothingBehind() {
+  // Saves killed at random moments, as a logout ends the program: the file is
+  // always one whole saved set, and after the next save the folder holds the
+  // file alone.
+  env().settings.writeDefaultsFile("[Default]\nLength=1\nSize=1\n");
+  const QString path = env().settings.defaultsFile();
+  for (int round = 0; round < 100; ++round) {
+    const pid_t saver = fork();
+    if (saver == 0) {
+      KeyFileStore store(folder);
+      for (int i = 0;; ++i) {
+        const std::string text = std::to_string(round * 1000 + i % 1000);
+        store.write(application, section, "Length", text);
+        store.write(application, section, "Size", text);
+        store.commit();
+      }
+    }
+    QVERIFY(saver > 0);
+    ::usleep(static_cast<useconds_t>(g_random_int_range(0, 3000)));
+    ::kill(saver, SIGKILL);
+    ::waitpid(saver, nullptr, 0);
+    KeyFileStore reader(folder);
+    const SettingsStore::Section stored = reader.readSection(application, section);
+    QVERIFY(stored.contains("Length"));
+    QCOMPARE(stored.at("Size"), stored.at("Length"));
+  }
+  KeyFileStore store(folder);
+  store.write(application, section, "Length", "45");
+  QVERIFY(store.commit().stored);
+  QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+           QStringList(baseName));
+}
+
+void KeyFileStoreTest::staleTemporaryGoesAndOneInUseStays() {
+  // One temporary file as a save killed just before its rename leaves it, one
+  // that a running save holds: the next save removes the first and leaves the
+  // second, and the save after the other has ended removes that too. Neither
+  // name is one a person gives a copy, which no save touches.
+  env().settings.writeDefaultsFile("[Default]\nLength=90\n");
+  const QString place = QFileInfo(env().settings.defaultsFile()).path() + u'/';
+  const QString prefix = qText(tovik::atomicfile::temporaryPrefix(baseName.toStdString()));
+  const QString stale = prefix + QStringLiteral("0123456789abcdef");
+  const QString inUse = prefix + QStringLiteral("fedcba9876543210");
+  const QString copy = baseName + QStringLiteral(".1");
+  writeFile(place + stale, "[Default]\nLength=");
+  writeFile(place + copy, "[Default]\nLength=80\n");
+  std::array<int, 2> ready{};
+  QCOMPARE(::pipe(ready.data()), 0);
+  const QByteArray inUseName = QFile::encodeName(place + inUse);
+  const pid_t running = fork();
+  if (running == 0) {
+    const int fd = ::open(inUseName.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const bool held = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+    if (::write(ready[1], held ? "y" : "n", 1) != 1 || !held) {
+      _exit(1);
+    }
+    ::pause();
+    _exit(0);
+  }
+  QVERIFY(running > 0);
+  char answer = 0;
+  QCOMPARE(::read(ready[0], &answer, 1), ssize_t{1});
+  ::close(ready[0]);
+  ::close(ready[1]);
+  const auto names = [&place] {
+    QStringList found = QDir(place).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    found.sort();
+    return found;
+  };
+  KeyFileStore store(folder);
+  store.write(application, section, "Length", "45");
+  const bool saved = store.commit().stored;
+  const QStringList whileRunning = names();
+  ::kill(running, SIGKILL);
+  ::waitpid(running, nullptr, 0);
+  QCOMPARE(answer, 'y');
+  QVERIFY(saved);
+  QCOMPARE(whileRunning, (QStringList{inUse, baseName, copy}));
+  store.write(application, section, "Length", "50");
+  QVERIFY(store.commit().stored);
+  QCOMPARE(names(), (QStringList{baseName, copy}));
+  QCOMPARE(lengthIn(store), std::string("50"));
+}
+
+void KeyFileStoreTest::removingStaleFilesNeverTakesARunningSaves_data() {
+  QTest::addColumn<bool>("named");
+  QTest::newRow("unnamed-until-written") << false;
+  QTest::newRow("named-from-the-start") << true;
+}
+
+void KeyFileStoreTest::removingStaleFilesNeverTakesARunningSaves() {
+  // Two savers replace the file over and over while this process removes
+  // stale temporary files as fast as it can: every save succeeds, so none of
+  // their temporary files was ever taken for stale. Named from the start is
+  // how a file system without unnamed files saves: then the name is there
+  // all through the writing.
+  QFETCH(bool, named);
+  env().settings.writeDefaultsFile("[Default]\nLength=1\n");
+  const QString file = env().settings.defaultsFile();
+  const QByteArray place = QFile::encodeName(QFileInfo(file).path());
+  const std::string name = baseName.toStdString();
+  const int folderFd = ::open(place.constData(), O_RDONLY | O_DIRECTORY);
+  QVERIFY(folderFd >= 0);
+  std::array<pid_t, 2> savers{};
+  for (pid_t& saver : savers) {
+    saver = fork();
+    if (saver == 0) {
+      const tovik::atomicfile::Owner owner{::geteuid(), ::getegid(), 0644};
+      const auto birth = named ? tovik::atomicfile::Birth::Named : tovik::atomicfile::Birth::Unnamed;
+      bool ok = true;
+      for (int round = 0; round < 200; ++round) {
+        const std::string text = "[Default]\nLength=" + std::to_string(round) + "\n";
+        ok = tovik::atomicfile::replace(folderFd, name, text, owner, birth).stored && ok;
+      }
+      _exit(ok ? 0 : 1);
+    }
+    QVERIFY(saver > 0);
+  }
+  std::array<int, 2> statuses{-1, -1};
+  while (statuses[0] == -1 || statuses[1] == -1) {
+    tovik::atomicfile::removeStale(folderFd, name);
+    for (std::size_t i = 0; i < savers.size(); ++i) {
+      int status = 0;
+      if (statuses[i] == -1 && ::waitpid(savers[i], &status, WNOHANG) == savers[i]) {
+        statuses[i] = status;
+      }
+    }
+  }
+  ::close(folderFd);
+  for (const int status : statuses) {
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  QCOMPARE(QDir(QFile::decodeName(place)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+           QStringList(baseName));
+  QVERIFY(contentOf(file).startsWith("[Default]\nLength="));
 }
 
 int main(int argc, char* argv[]) {
