@@ -21,11 +21,18 @@ namespace tovik::ui {
 
 namespace {
 
+// Makes `widget` one transparent pixel that takes no focus and no clicks.
+void makePixel(QWidget& widget) {
+  widget.setAttribute(Qt::WA_TransparentForMouseEvents);
+  widget.setFocusPolicy(Qt::NoFocus);
+  widget.setGeometry(0, 0, 1, 1);
+}
+
 // The object a screen reader reads out when it is shown: a notification, as
-// desktop notifications are, which Orca speaks wherever the focus is. It is
-// one transparent pixel that takes no focus and no clicks, made for one text
-// and kept a while for the screen reader to ask about. Its name is what Orca
-// speaks; its line (NoticeLine) is what Orca flashes on a braille display.
+// desktop notifications are, which Orca speaks wherever the focus is. It is a
+// pixel, made for one answer and kept a while for the screen reader to ask
+// about. Its name is what Orca speaks; its line (NoticeLine) is what Orca 43
+// flashes on a braille display.
 class Notice : public QWidget {
   Q_OBJECT
 
@@ -36,20 +43,26 @@ private:
   static constexpr int life = 10000; // ms
 };
 
-// The text a notice shows a braille reader. Orca builds the braille flash of
-// a notification from the labels inside it, passing over a label whose text
-// the notification's name holds, and speaks each label's name after the
+// The lines of a notice, a list to assistive technology. Orca 43 builds the
+// braille flash of a notification from the labels inside it, reading into a
+// list; Orca 48 speaks and flashes the notification's name followed by the
+// labels it finds, and reads into no list, so the name is all it says.
+class NoticeLines : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit NoticeLines(QWidget& notice) : QWidget(&notice) { makePixel(*this); }
+};
+
+// The text a notice shows a braille reader. Orca 43 passes over a label whose
+// text the notification's name holds, and speaks each label's name after the
 // notification's: so the line has no name, only a text, and that text ends
 // with the full stop that Orca's speech puts after the name.
 class NoticeLine : public QWidget {
   Q_OBJECT
 
 public:
-  NoticeLine(QWidget& notice, const QString& text) : QWidget(&notice), text_(text) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-    setGeometry(0, 0, 1, 1);
-  }
+  NoticeLine(QWidget& lines, const QString& text) : QWidget(&lines), text_(text) { makePixel(*this); }
 
   const QString& text() const { return text_; }
 
@@ -58,11 +71,9 @@ private:
 };
 
 Notice::Notice(QWidget& parent, const QString& spoken, const QString& shown) : QWidget(&parent) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setFocusPolicy(Qt::NoFocus);
-  setGeometry(0, 0, 1, 1);
+  makePixel(*this);
   setAccessibleName(spoken);
-  new NoticeLine(*this, shown);
+  new NoticeLine(*new NoticeLines(*this), shown);
   QTimer::singleShot(life, this, &QObject::deleteLater);
   show();
 }
@@ -127,6 +138,9 @@ bool isInput(Id id) {
 QAccessibleInterface* announcerInterface(const QString& className, QObject* object) {
   if (className == QLatin1String(Notice::staticMetaObject.className())) {
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+  }
+  if (className == QLatin1String(NoticeLines::staticMetaObject.className())) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::List);
   }
   if (className == QLatin1String(NoticeLine::staticMetaObject.className())) {
     return new NoticeLineInterface(static_cast<NoticeLine*>(object));
