@@ -1,11 +1,14 @@
 #include "ui/accessibletext.h"
 
+#include "ui/screenplace.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QRect>
 #include <QString>
+#include <QStyle>
 #include <QTextBoundaryFinder>
 #include <QValidator>
 #include <QVariant>
@@ -106,11 +109,11 @@ QString textBetween(const QString& text, int startOffset, int endOffset) {
 // Qt's line-edit interface but for the pieces of text, and with every edit
 // made through the box's own functions, so that the box tells of the change
 // (textChanged) as it does for a person's keys.
-class AccessibleLineEdit : public QAccessibleWidget,
+class AccessibleLineEdit : public PlacedAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
 public:
-  explicit AccessibleLineEdit(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+  explicit AccessibleLineEdit(QLineEdit* edit) : PlacedAccessibleWidget(edit, QAccessible::EditableText) {}
 
   QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
 
@@ -194,23 +197,32 @@ public:
 
   // Measured from the cursor's rectangle, which the box places after its own
   // margins, alignment and scrolling. The offset after the last character
-  // (the only one of an empty box) is where the cursor stands there, as wide
-  // as the cursor: a magnifier that follows the cursor stays on the box.
+  // (the only one of an empty box) is the cursor standing there, as wide as
+  // the style draws it, so a magnifier that follows the cursor stays on the
+  // box. A hidden box has no place.
   QRect characterRect(int offset) const override {
     const QString shown = edit()->displayText();
-    if (offset < 0 || offset > shown.size()) {
+    if (offset < 0 || offset > shown.size() || !edit()->isVisible()) {
       return {};
     }
     const QFontMetrics metrics = edit()->fontMetrics();
+    // Qt's cursor rectangle is the area repainted around the cursor, which
+    // stands in its middle.
     const QRect cursor = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const int x = cursor.left() + cursor.width() / 2 + metrics.horizontalAdvance(shown.left(offset)) -
                   metrics.horizontalAdvance(shown.left(edit()->cursorPosition()));
     const int width =
-        offset < shown.size() ? metrics.horizontalAdvance(shown.mid(offset, 1)) : std::max(1, cursor.width());
-    return {edit()->mapToGlobal(QPoint(x, cursor.top())), QSize(width, cursor.height())};
+        offset < shown.size()
+            ? metrics.horizontalAdvance(shown.mid(offset, 1))
+            : std::max(1, edit()->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, edit()));
+    // The box's own height holds the character where the cursor stands taller.
+    const int top = std::max(0, cursor.top());
+    const int bottom = std::min(edit()->height(), cursor.top() + cursor.height());
+    return screenRect({edit()->mapToGlobal(QPoint(x, top)), QSize(width, std::max(1, bottom - top))},
+                      *edit());
   }
   int offsetAtPoint(const QPoint& point) const override {
-    return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    return edit()->cursorPositionAt(edit()->mapFromGlobal(fromScreen(point, *edit())));
   }
   void scrollToSubstring(int startIndex, int endIndex) override {
     edit()->setCursorPosition(endIndex);

@@ -3,6 +3,7 @@
 #include "qtcore/modeltext.h"
 #include "ui/accessibletext.h"
 #include "ui/keys.h"
+#include "ui/screenplace.h"
 #include "window/detailline.h"
 #include "window/useractions.h"
 
@@ -100,9 +101,9 @@ public:
 // The window as a screen reader walks it: its controls, never a notice, so
 // that flat review and object navigation find only what the window shows. A
 // notice still names the window as its parent.
-class WindowInterface : public QAccessibleWidget {
+class WindowInterface : public PlacedAccessibleWidget {
 public:
-  explicit WindowInterface(QWidget* window) : QAccessibleWidget(window) {}
+  explicit WindowInterface(QWidget* window) : PlacedAccessibleWidget(window) {}
 
   int childCount() const override { return static_cast<int>(controls().size()); }
 
