@@ -139,15 +139,30 @@ if heard | grep -Eq '^say: (notification|Average Video Bit Rate)'; then
   fail "flat review found an announcement: $(heard)"
 fi
 
-# Tab to the audio rate (past the check box); an arrow step says the new rate
-# once, then the result.
+# Tab to the audio rate (past the check box): the box says its rate, 64, and
+# no other (Orca 48 says the list's selected entry as the box's value too).
+# An arrow step says the new rate once, then the result.
 press Tab Tab
 hear 'editable combo box' "the audio rate"
 hear '^say: in kilobits per second' "the audio rate's unit"
+said_rate() { # rate, regex: said before the first line that matches
+  [ "$(count_heard_words "$1" "$2")" != 0 ]
+}
+said_rate 64 'in kilobits per second' || fail "the audio rate 64 was not said: $(heard)"
+for rate in 56 96; do
+  ! said_rate "$rate" 'in kilobits per second' || fail "the audio box, at 64, was said to be $rate: $(heard)"
+done
 press Down
 hear '^say: notification Average Video Bit Rate 632 KBits/s\.?$' "the result of the next rate"
 said=$(count_heard_words 96 'notification Average')
 [ "$said" = 1 ] || fail "the rate 96 was said $said times: $(heard)"
+# Back to the box after the step: 96, and no other rate.
+press shift+Tab
+hear 'check box' "the audio check box"
+press Tab
+hear '^say: in kilobits per second' "the audio rate's unit after the step"
+said_rate 96 'in kilobits per second' || fail "the audio rate 96 was not said: $(heard)"
+! said_rate 64 'in kilobits per second' || fail "the audio box, at 96, was said to be 64: $(heard)"
 
 # Save as default asks, as a question; Escape answers No.
 press Tab Tab
