@@ -9,7 +9,8 @@
 #   test     what ./test.sh needs: the test and benchmark libraries, the
 #            displays the window tests run on, the package and metadata
 #            checkers (hardening-check from devscripts), and the screen
-#            reader, buses and key presser (xdotool) of the screen-reader test,
+#            reader, buses, AT-SPI bindings and key presser (xdotool) of the
+#            screen-reader and extents tests,
 #            git for the reproducibility test, the SVG loader of the icon
 #            check, debhelper for the package-build test and chattr
 #            (e2fsprogs) for the store's immutable-file test
@@ -35,7 +36,7 @@ esac
 declare -A groups=(
   [run]="qt6-qpa-plugins qt6-wayland $font xdg-utils"
   [build]="cmake ninja-build g++ build-essential pkgconf qt6-base-dev libglib2.0-dev"
-  [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston xdotool xz-utils desktop-file-utils appstream appstream-compose dpkg-dev file lintian devscripts orca at-spi2-core dbus-x11 git librsvg2-common debhelper e2fsprogs"
+  [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston xdotool xz-utils desktop-file-utils appstream appstream-compose dpkg-dev file lintian devscripts orca python3-pyatspi at-spi2-core dbus-x11 git librsvg2-common debhelper e2fsprogs"
   [ci]="clang $clang_runtime mmdebstrap"
   [package]="dpkg-dev file"
   [images]="imagemagick librsvg2-bin"

@@ -1,11 +1,14 @@
 #include "ui/accessibletext.h"
 
+#include "ui/screenplace.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QRect>
 #include <QString>
+#include <QStyle>
 #include <QTextBoundaryFinder>
 #include <QValidator>
 #include <QVariant>
@@ -81,14 +84,36 @@ Piece pieceOf(const QString& text, int offset, QAccessible::TextBoundaryType bou
   return {text.mid(start, end - start), start, end};
 }
 
+// A piece of `text` as a text interface answers it; -2 stands for the
+// cursor's offset.
+QString answerPiece(const QString& text, int cursor, int offset, QAccessible::TextBoundaryType boundary,
+                    Side side, int* startOffset, int* endOffset) {
+  const Piece piece = pieceOf(text, offset == -2 ? cursor : offset, boundary, side);
+  *startOffset = piece.start;
+  *endOffset = piece.end;
+  return piece.text;
+}
+
+// Text from `startOffset` to `endOffset`, where an end of -1 stands for the
+// end of the text.
+QString textBetween(const QString& text, int startOffset, int endOffset) {
+  if (endOffset == -1) {
+    endOffset = static_cast<int>(text.size());
+  }
+  if (startOffset > endOffset) {
+    return {};
+  }
+  return text.mid(startOffset, endOffset - startOffset);
+}
+
 // Qt's line-edit interface but for the pieces of text, and with every edit
 // made through the box's own functions, so that the box tells of the change
 // (textChanged) as it does for a person's keys.
-class AccessibleLineEdit : public QAccessibleWidget,
+class AccessibleLineEdit : public PlacedAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
 public:
-  explicit AccessibleLineEdit(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+  explicit AccessibleLineEdit(QLineEdit* edit) : PlacedAccessibleWidget(edit, QAccessible::EditableText) {}
 
   QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
 
@@ -131,13 +156,7 @@ public:
   // Text
   // An end of -1 stands for the end of the text.
   QString text(int startOffset, int endOffset) const override {
-    if (endOffset == -1) {
-      endOffset = characterCount();
-    }
-    if (!spoken() || startOffset > endOffset) {
-      return {};
-    }
-    return edit()->text().mid(startOffset, endOffset - startOffset);
+    return spoken() ? textBetween(edit()->text(), startOffset, endOffset) : QString();
   }
   int characterCount() const override { return static_cast<int>(edit()->text().size()); }
   int cursorPosition() const override { return edit()->cursorPosition(); }
@@ -177,21 +196,33 @@ public:
   }
 
   // Measured from the cursor's rectangle, which the box places after its own
-  // margins, alignment and scrolling.
+  // margins, alignment and scrolling. The offset after the last character
+  // (the only one of an empty box) is the cursor standing there, as wide as
+  // the style draws it, so a magnifier that follows the cursor stays on the
+  // box. A hidden box has no place.
   QRect characterRect(int offset) const override {
     const QString shown = edit()->displayText();
-    if (offset < 0 || offset >= shown.size()) {
+    if (offset < 0 || offset > shown.size() || !edit()->isVisible()) {
       return {};
     }
     const QFontMetrics metrics = edit()->fontMetrics();
+    // Qt's cursor rectangle is the area repainted around the cursor, which
+    // stands in its middle.
     const QRect cursor = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const int x = cursor.left() + cursor.width() / 2 + metrics.horizontalAdvance(shown.left(offset)) -
                   metrics.horizontalAdvance(shown.left(edit()->cursorPosition()));
-    return {edit()->mapToGlobal(QPoint(x, cursor.top())),
-            QSize(metrics.horizontalAdvance(shown.mid(offset, 1)), cursor.height())};
+    const int width =
+        offset < shown.size()
+            ? metrics.horizontalAdvance(shown.mid(offset, 1))
+            : std::max(1, edit()->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, edit()));
+    // The box's own height holds the character where the cursor stands taller.
+    const int top = std::max(0, cursor.top());
+    const int bottom = std::min(edit()->height(), cursor.top() + cursor.height());
+    return screenRect({edit()->mapToGlobal(QPoint(x, top)), QSize(width, std::max(1, bottom - top))},
+                      *edit());
   }
   int offsetAtPoint(const QPoint& point) const override {
-    return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    return edit()->cursorPositionAt(edit()->mapFromGlobal(fromScreen(point, *edit())));
   }
   void scrollToSubstring(int startIndex, int endIndex) override {
     edit()->setCursorPosition(endIndex);
@@ -233,11 +264,7 @@ private:
       *startOffset = *endOffset = -1;
       return {};
     }
-    // -2 stands for the cursor's offset.
-    Piece piece = pieceOf(edit()->text(), offset == -2 ? cursorPosition() : offset, boundary, side);
-    *startOffset = piece.start;
-    *endOffset = piece.end;
-    return piece.text;
+    return answerPiece(edit()->text(), cursorPosition(), offset, boundary, side, startOffset, endOffset);
   }
 };
 
@@ -250,6 +277,56 @@ QAccessibleInterface* lineEditInterface(const QString& className, QObject* objec
     }
   }
   return nullptr;
+}
+
+void ShownTextInterface::selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const {
+  *startOffset = *endOffset = 0;
+}
+int ShownTextInterface::selectionCount() const {
+  return 0;
+}
+void ShownTextInterface::addSelection(int /*startOffset*/, int /*endOffset*/) {}
+void ShownTextInterface::removeSelection(int /*selectionIndex*/) {}
+void ShownTextInterface::setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) {}
+int ShownTextInterface::cursorPosition() const {
+  return 0;
+}
+void ShownTextInterface::setCursorPosition(int /*position*/) {}
+
+QString ShownTextInterface::text(int startOffset, int endOffset) const {
+  return textBetween(shownText(), startOffset, endOffset);
+}
+
+QString ShownTextInterface::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                             int* startOffset, int* endOffset) const {
+  return answerPiece(shownText(), 0, offset, boundary, Side::Before, startOffset, endOffset);
+}
+
+QString ShownTextInterface::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                            int* startOffset, int* endOffset) const {
+  return answerPiece(shownText(), 0, offset, boundary, Side::After, startOffset, endOffset);
+}
+
+QString ShownTextInterface::textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                                         int* endOffset) const {
+  return answerPiece(shownText(), 0, offset, boundary, Side::At, startOffset, endOffset);
+}
+
+int ShownTextInterface::characterCount() const {
+  return static_cast<int>(shownText().size());
+}
+QRect ShownTextInterface::characterRect(int /*offset*/) const {
+  return {};
+}
+int ShownTextInterface::offsetAtPoint(const QPoint& /*point*/) const {
+  return -1;
+}
+void ShownTextInterface::scrollToSubstring(int /*startIndex*/, int /*endIndex*/) {}
+
+QString ShownTextInterface::attributes(int offset, int* startOffset, int* endOffset) const {
+  *startOffset = 0;
+  *endOffset = std::max(offset, characterCount());
+  return {};
 }
 
 } // namespace tovik::ui

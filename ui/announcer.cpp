@@ -1,7 +1,9 @@
 #include "ui/announcer.h"
 
 #include "qtcore/modeltext.h"
+#include "ui/accessibletext.h"
 #include "ui/keys.h"
+#include "ui/screenplace.h"
 #include "window/detailline.h"
 #include "window/useractions.h"
 
@@ -20,33 +22,88 @@ namespace tovik::ui {
 
 namespace {
 
+// Makes `widget` one transparent pixel that takes no focus and no clicks.
+void makePixel(QWidget& widget) {
+  widget.setAttribute(Qt::WA_TransparentForMouseEvents);
+  widget.setFocusPolicy(Qt::NoFocus);
+  widget.setGeometry(0, 0, 1, 1);
+}
+
 // The object a screen reader reads out when it is shown: a notification, as
-// desktop notifications are, which Orca speaks wherever the focus is. It is
-// one transparent pixel that takes no focus and no clicks, made for one text
-// and kept a while for the screen reader to ask about.
+// desktop notifications are, which Orca speaks wherever the focus is. It is a
+// pixel, made for one answer and kept a while for the screen reader to ask
+// about. Its name is what Orca speaks; its line (NoticeLine) is what Orca 43
+// flashes on a braille display.
 class Notice : public QWidget {
   Q_OBJECT
 
 public:
-  Notice(QWidget& parent, const QString& text) : QWidget(&parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-    setGeometry(0, 0, 1, 1);
-    setAccessibleName(text);
-    QTimer::singleShot(life, this, &QObject::deleteLater);
-    show();
-  }
+  Notice(QWidget& parent, const QString& spoken, const QString& shown);
 
 private:
   static constexpr int life = 10000; // ms
 };
 
+// The lines of a notice, a list to assistive technology. Orca 43 builds the
+// braille flash of a notification from the labels inside it, reading into a
+// list; Orca 48 speaks and flashes the notification's name followed by the
+// labels it finds, and reads into no list, so the name is all it says.
+class NoticeLines : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit NoticeLines(QWidget& notice) : QWidget(&notice) { makePixel(*this); }
+};
+
+// The text a notice shows a braille reader. Orca 43 passes over a label whose
+// text the notification's name holds, and speaks each label's name after the
+// notification's: so the line has no name, only a text, and that text ends
+// with the full stop that Orca's speech puts after the name.
+class NoticeLine : public QWidget {
+  Q_OBJECT
+
+public:
+  NoticeLine(QWidget& lines, const QString& text) : QWidget(&lines), text_(text) { makePixel(*this); }
+
+  const QString& text() const { return text_; }
+
+private:
+  QString text_;
+};
+
+Notice::Notice(QWidget& parent, const QString& spoken, const QString& shown) : QWidget(&parent) {
+  makePixel(*this);
+  setAccessibleName(spoken);
+  new NoticeLine(*new NoticeLines(*this), shown);
+  QTimer::singleShot(life, this, &QObject::deleteLater);
+  show();
+}
+
+// A notice's line for assistive technology: a label with its text and no name.
+class NoticeLineInterface : public QAccessibleWidget, public ShownTextInterface {
+public:
+  explicit NoticeLineInterface(NoticeLine* line) : QAccessibleWidget(line, QAccessible::StaticText) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) {
+      return static_cast<QAccessibleTextInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Name ? QString() : QAccessibleWidget::text(kind);
+  }
+
+  QString shownText() const override { return static_cast<const NoticeLine*>(object())->text(); }
+};
+
 // The window as a screen reader walks it: its controls, never a notice, so
 // that flat review and object navigation find only what the window shows. A
 // notice still names the window as its parent.
-class WindowInterface : public QAccessibleWidget {
+class WindowInterface : public PlacedAccessibleWidget {
 public:
-  explicit WindowInterface(QWidget* window) : QAccessibleWidget(window) {}
+  explicit WindowInterface(QWidget* window) : PlacedAccessibleWidget(window) {}
 
   int childCount() const override { return static_cast<int>(controls().size()); }
 
@@ -82,6 +139,12 @@ bool isInput(Id id) {
 QAccessibleInterface* announcerInterface(const QString& className, QObject* object) {
   if (className == QLatin1String(Notice::staticMetaObject.className())) {
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+  }
+  if (className == QLatin1String(NoticeLines::staticMetaObject.className())) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::List);
+  }
+  if (className == QLatin1String(NoticeLine::staticMetaObject.className())) {
+    return new NoticeLineInterface(static_cast<NoticeLine*>(object));
   }
   if (className == QLatin1String(MainWindow::staticMetaObject.className())) {
     return new WindowInterface(static_cast<QWidget*>(object));
@@ -168,7 +231,8 @@ void Announcer::announce() {
     return;
   }
   // Pieces joined so that a screen reader pauses between them.
-  new Notice(window_, said.join(QStringLiteral(". ")));
+  const QString spoken = said.join(QStringLiteral(". "));
+  new Notice(window_, spoken, spoken + QLatin1Char('.'));
 }
 
 QStringList Announcer::answer() const {

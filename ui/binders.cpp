@@ -11,13 +11,16 @@
 #include "ui/widgetfactory.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QModelIndex>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -260,6 +263,18 @@ protected:
   }
 };
 
+// Holds back what the widgets tell assistive technology while it lives.
+class AccessibilitySilence {
+public:
+  AccessibilitySilence() : previous_(QAccessible::installUpdateHandler([](QAccessibleEvent*) {})) {}
+  ~AccessibilitySilence() { QAccessible::installUpdateHandler(previous_); }
+  AccessibilitySilence(const AccessibilitySilence&) = delete;
+  AccessibilitySilence& operator=(const AccessibilitySilence&) = delete;
+
+private:
+  QAccessible::UpdateHandler previous_;
+};
+
 // The audio rate: an editable text with a list of entries. Keys and the
 // wheel step a closed list from the model's text, never from the combo box's
 // own current entry, which is the last one picked or opened on, not a value
@@ -274,6 +289,7 @@ public:
       }
       showText();
     });
+    QObject::connect(edit_, &QLineEdit::textChanged, window(), [this] { selectListedEntry(); });
   }
 
   void mirror(Property property) override {
@@ -333,6 +349,25 @@ private:
     }
   }
 
+  // The list's selected entry is the one the text names, or none, whatever
+  // changed the text: a screen reader reads it as the box's value (Orca 48
+  // says "Audio 64 editable combo box 56" while the list still selects 56).
+  // It is moved with nothing told, as the list is closed: Orca hears a new
+  // selection as a new value of the focused box, which it would say again
+  // after the new text.
+  void selectListedEntry() {
+    QItemSelectionModel* const selection = combo()->view()->selectionModel();
+    const int entry = combo()->findText(edit_->text());
+    const QModelIndex index =
+        entry >= 0 ? combo()->model()->index(entry, combo()->modelColumn()) : QModelIndex();
+    const QModelIndexList selected = selection->selectedIndexes();
+    if (selected.size() == (index.isValid() ? 1 : 0) && (selected.isEmpty() || selected.first() == index)) {
+      return;
+    }
+    const AccessibilitySilence silence;
+    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  }
+
   QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
 
   void showList() {
@@ -350,6 +385,7 @@ private:
     }
     // Filling the list put its first entry into the text; the text is the model's.
     showText();
+    selectListedEntry();
   }
 };
 

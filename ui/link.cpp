@@ -1,5 +1,7 @@
 #include "ui/link.h"
 
+#include "ui/screenplace.h"
+
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QKeySequence>
@@ -21,9 +23,9 @@ QString helpKey() {
   return QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText);
 }
 
-class LinkAccessible : public QAccessibleWidget {
+class LinkAccessible : public PlacedAccessibleWidget {
 public:
-  explicit LinkAccessible(QWidget* label) : QAccessibleWidget(label, QAccessible::Link) {}
+  explicit LinkAccessible(QWidget* label) : PlacedAccessibleWidget(label, QAccessible::Link) {}
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name || t == QAccessible::Value) {

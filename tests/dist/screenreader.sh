@@ -1,102 +1,25 @@
 #!/usr/bin/env bash
 # What Orca, the screen reader, says while a person works the calculator with
-# the keyboard: on a private Xvfb, with a D-Bus session and an AT-SPI bus of
-# the test's own. Orca speaks through a speech server of the test's
-# (orca/tovikspeech.py) that writes each utterance to a file; the keys come
-# from xdotool. Exits 77 (skipped) when a tool is missing, except in CI.
+# the keyboard (orca/session.sh): Orca speaks through a speech server of the
+# test's (orca/tovikspeech.py) that writes each utterance to a file. Exits 77
+# (skipped) when a tool is missing, except in CI.
 # Usage: screenreader.sh PROGRAM (TOVIKBIT_KEEP_SPEECH=FILE keeps the log)
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
 me=screenreader
-# shellcheck source=tests/dist/common.sh
-. "$here/common.sh"
-need Xvfb xvfb
-need orca orca
-need dbus-launch dbus-x11
-need xdotool xdotool
-bus_launcher=/usr/libexec/at-spi-bus-launcher
-if ! [ -x "$bus_launcher" ]; then
-  echo "$me: $bus_launcher is not installed (Debian package at-spi2-core; tools/setup.sh test installs it)" >&2
-  [ "${CI:-}" = true ] && exit 1
-  exit 77
-fi
+# shellcheck source=tests/dist/orca/session.sh
+. "$here/orca/session.sh"
 
-# shellcheck source=tools/private-display.sh
-. "$here/../../tools/private-display.sh"
-unset QT_QPA_PLATFORM XDG_SESSION_TYPE DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
-
-# Every process started here carries $tag in its environment, and so does
-# what they start in turn (the accessibility bus and its registry, which the
-# buses start as children of init). Each is ended by its id: asked first, and
-# killed when it has not ended within 5 s (Orca, shutting down on a busy
-# machine, can take minutes). The program and Orca go first, the buses last.
-app='' orca='' launcher='' session_bus=''
-tag=TOVIKBIT_SCREENREADER_TEST=$$
-running() { # pid; a zombie has ended
-  local state
-  [ -r "/proc/$1/stat" ] && read -r _ _ state _ <"/proc/$1/stat" 2>/dev/null && [ "$state" != Z ]
-}
-stop() { # pid
-  kill "$1" 2>/dev/null || return 0
-  for _ in $(seq 50); do
-    running "$1" || break
-    sleep 0.1
-  done
-  kill -9 "$1" 2>/dev/null || true
-  # Our own children are reaped; the others by their parents.
-  wait "$1" 2>/dev/null || true
-}
-marked() { # the ids of the running processes that carry $tag
-  local environ pid
-  for environ in /proc/[0-9]*/environ; do
-    pid=${environ#/proc/}
-    pid=${pid%/environ}
-    if running "$pid" && tr '\0' '\n' 2>/dev/null <"$environ" | grep -qx "$tag"; then
-      echo "$pid"
-    fi
-  done
-}
-stop_all() {
-  local pid
-  for pid in $app $orca; do
-    stop "$pid"
-  done
-  for pid in $(marked); do
-    if [ "$pid" != "$launcher" ] && [ "$pid" != "$session_bus" ]; then
-      stop "$pid"
-    fi
-  done
-  for pid in $launcher $session_bus; do
-    stop "$pid"
-  done
-  # TOVIKBIT_KEEP_SPEECH=FILE keeps what Orca said, for a look afterwards.
-  if [ -n "${TOVIKBIT_KEEP_SPEECH:-}" ] && [ -n "${speech:-}" ]; then
+# TOVIKBIT_KEEP_SPEECH=FILE keeps what Orca said, for a look afterwards.
+keep_on_exit() {
+  if [ -n "${TOVIKBIT_KEEP_SPEECH:-}" ]; then
     cp "$speech" "$TOVIKBIT_KEEP_SPEECH" || true
   fi
-  stop_private_display
 }
-trap stop_all EXIT
 
-start_private_display x11
-export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache GSETTINGS_BACKEND=memory
-# Orca's own words ("notification", "Screen reader on") in English.
-export LC_ALL=C.UTF-8
-unset LANGUAGE
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$work/orca"
-
-eval "$(env "$tag" dbus-launch --sh-syntax)"
-session_bus=$DBUS_SESSION_BUS_PID
-env "$tag" "$bus_launcher" --launch-immediately >"$work/bus.log" 2>&1 &
-launcher=$!
-
-speech=$work/speech.log
-: >"$speech"
-cp "$here/orca/tovikspeech.py" "$here/orca/user-settings.conf" "$work/orca/"
-TOVIKBIT_SPEECH_LOG=$speech PYTHONPATH=$work/orca PYTHONDONTWRITEBYTECODE=1 \
-  env "$tag" orca --replace --user-prefs "$work/orca" >"$work/orca.log" 2>&1 &
-orca=$!
+start_orca "$here/orca/user-settings.conf"
 
 # The lines said since `mark`, which each key sets before it is pressed.
 heard_from=1
@@ -112,42 +35,11 @@ heard() {
     { print }'
 }
 
-# Waits until Orca has said a line matching the extended regular expression,
-# for up to 30 s: generous, since Orca and the bus run on a busy machine,
-# and a stall guard, since a program that loops never answers.
 hear() { # regex, what it shows
-  local _
-  for _ in $(seq 300); do
-    heard | grep -Eq "$1" && return 0
-    running "$orca" || fail "Orca ended; its output: $(tail -n 20 "$work/orca.log")"
-    [ -z "$app" ] || running "$app" || fail "the calculator ended"
-    sleep 0.1
-  done
-  echo "$me: Orca never said $2 (/$1/); it said:" >&2
-  heard >&2
-  exit 1
-}
-
-press() { # xdotool key names
-  mark
-  timeout 20 xdotool key --delay 150 "$@"
-}
-
-typein() { # text
-  mark
-  timeout 20 xdotool type --delay 150 "$1"
+  await_line heard "$1" "$2" said
 }
 
 hear '^say: Screen reader on' "that it started"
-
-# Starts the program and gives its window the focus (no window manager does).
-start_program() {
-  mark
-  QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 env "$tag" "$program" >>"$work/app.log" 2>&1 &
-  app=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" | head -n 1) || fail "no window appeared"
-  timeout 20 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
-}
 
 # The number of the first line of `heard` that matches; 0 for none.
 line_of() { # regex
@@ -247,15 +139,30 @@ if heard | grep -Eq '^say: (notification|Average Video Bit Rate)'; then
   fail "flat review found an announcement: $(heard)"
 fi
 
-# Tab to the audio rate (past the check box); an arrow step says the new rate
-# once, then the result.
+# Tab to the audio rate (past the check box): the box says its rate, 64, and
+# no other (Orca 48 says the list's selected entry as the box's value too).
+# An arrow step says the new rate once, then the result.
 press Tab Tab
 hear 'editable combo box' "the audio rate"
 hear '^say: in kilobits per second' "the audio rate's unit"
+said_rate() { # rate, regex: said before the first line that matches
+  [ "$(count_heard_words "$1" "$2")" != 0 ]
+}
+said_rate 64 'in kilobits per second' || fail "the audio rate 64 was not said: $(heard)"
+for rate in 56 96; do
+  ! said_rate "$rate" 'in kilobits per second' || fail "the audio box, at 64, was said to be $rate: $(heard)"
+done
 press Down
 hear '^say: notification Average Video Bit Rate 632 KBits/s\.?$' "the result of the next rate"
 said=$(count_heard_words 96 'notification Average')
 [ "$said" = 1 ] || fail "the rate 96 was said $said times: $(heard)"
+# Back to the box after the step: 96, and no other rate.
+press shift+Tab
+hear 'check box' "the audio check box"
+press Tab
+hear '^say: in kilobits per second' "the audio rate's unit after the step"
+said_rate 96 'in kilobits per second' || fail "the audio rate 96 was not said: $(heard)"
+! said_rate 64 'in kilobits per second' || fail "the audio box, at 96, was said to be 64: $(heard)"
 
 # Save as default asks, as a question; Escape answers No.
 press Tab Tab
@@ -285,11 +192,7 @@ hear '^say: notification Best Audio Bit Rate [0-9]+ KBits/s\.?$' "the audio rate
 
 # A problem in the stored defaults is told once, after the window and its
 # focused box.
-stop "$app"
-app=''
-mkdir -p "$XDG_CONFIG_HOME/TovikBit"
-printf '[Default]\nLength=0\n' >"$XDG_CONFIG_HOME/TovikBit/TovikBit.conf"
-start_program
+restart_program $'[Default]\nLength=0\n'
 hear_after '^say: Length of Video' '^say: notification Invalid length of video\.?$' \
   "the focused box and then the stored problem"
 said=$(count_heard 'notification')

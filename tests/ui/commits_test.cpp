@@ -12,8 +12,10 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QModelIndex>
 #include <QWheelEvent>
 
 #include <string>
@@ -50,6 +52,20 @@ void turnWheel(QComboBox& combo, bool up) {
   QWheelEvent wheel(centre, combo.mapToGlobal(centre), {}, {0, up ? 120 : -120}, Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(&combo, &wheel);
+}
+
+// The entries the list has selected, which a screen reader reads as the
+// box's value: the one its text names, or none for a rate not listed.
+QStringList selectedEntries(const QComboBox& combo) {
+  QStringList entries;
+  for (const QModelIndex& index : combo.view()->selectionModel()->selectedIndexes()) {
+    entries << index.data().toString();
+  }
+  return entries;
+}
+
+QStringList namedEntries(const QComboBox& combo) {
+  return combo.findText(combo.currentText()) >= 0 ? QStringList{combo.currentText()} : QStringList();
 }
 
 struct AudioRate {
@@ -206,6 +222,7 @@ void CommitTest::audioRatePickedOrTyped() {
   const auto r = env().start();
   QVERIFY(r);
   auto* const combo = r->get<QComboBox>(Id::cboAudio);
+  QCOMPARE(selectedEntries(*combo), QStringList{"64"});
   if (row.pick >= 0) {
     click(combo->lineEdit());
     QTest::keyClick(combo, Qt::Key_F4);
@@ -228,6 +245,7 @@ void CommitTest::audioRatePickedOrTyped() {
     }
   }
   QCOMPARE(combo->currentText(), row.text);
+  QCOMPARE(selectedEntries(*combo), namedEntries(*combo));
   QCOMPARE(r->get<QLineEdit>(Id::txtVidRate)->text(), row.result);
   QCOMPARE(r->get<QLabel>(Id::lblDetail)->text(), row.detail);
   // The list is the model's; nothing typed joins it.
@@ -288,6 +306,7 @@ void CommitTest::listStepsFromTheShownText() {
   QTest::keyClick(combo->view(), Qt::Key_Escape);
   QCOMPARE(combo->currentIndex(), 8);
   typeInto(combo, typed);
+  QCOMPARE(selectedEntries(*combo), namedEntries(*combo));
   if (enter) {
     QTest::keyClick(combo, Qt::Key_Return);
   }
@@ -299,6 +318,7 @@ void CommitTest::listStepsFromTheShownText() {
   }
   QCOMPARE(combo->currentText(), shown);
   QCOMPARE(r->text(Id::cboAudio), shown);
+  QCOMPARE(selectedEntries(*combo), namedEntries(*combo));
   // A step is a pick, which commits the rate: the result is for what is shown.
   QCOMPARE(r->get<QLineEdit>(Id::txtVidRate)->text(), result);
   QCOMPARE(combo->count(), 10);
