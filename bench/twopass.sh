@@ -17,8 +17,8 @@ twopass_video_args() {
   x265) echo "-c:v libx265 -preset medium" ;;
   vp9) echo "-c:v libvpx-vp9 -deadline good -cpu-used 4 -row-mt 1" ;;
   # SVT-AV1 gets no first pass from ffmpeg (see below); its one-pass rate
-  # control held to the rate asked for lands within some 6% of it on these
-  # clips, against 13% with its defaults.
+  # control held to the rate asked for lands within 6% of it on these clips
+  # on Debian 12 (13% with its defaults), within 17% on Debian 13.
   av1) echo "-c:v libsvtav1 -preset 10 -svtav1-params overshoot-pct=0:undershoot-pct=0" ;;
   *) return 1 ;;
   esac

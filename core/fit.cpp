@@ -15,15 +15,15 @@ namespace {
 // over the clips of its row, so each is what the row must allow for.
 // clang-format off
 constexpr std::array<Margin, 9> margins{{
-    {Encoder::X264, Container::Mp4, 2176, 9.56, 0.0019, 0.0065},
-    {Encoder::X264, Container::Matroska, 809, 6.85, 0.0019, 0.0065},
-    {Encoder::X265, Container::Mp4, 4595, 9.50, 0.0000, 0.0065},
-    {Encoder::X265, Container::Matroska, 3208, 6.84, 0.0000, 0.0065},
-    {Encoder::Vp9, Container::WebM, 692, 7.28, 0.0003, 0.0000},
-    {Encoder::Vp9, Container::Matroska, 733, 6.87, 0.0003, 0.0065},
-    {Encoder::Av1, Container::Matroska, 762, 6.78, 0.0567, 0.0076},
-    {Encoder::Av1, Container::WebM, 711, 7.20, 0.0545, 0.0000},
-    {Encoder::Av1, Container::Mp4, 1082, 8.70, 0.0567, 0.0076},
+    {Encoder::X264, Container::Mp4, 2176, 9.56, 0.0019, 0.0066},
+    {Encoder::X264, Container::Matroska, 834, 6.86, 0.0019, 0.0066},
+    {Encoder::X265, Container::Mp4, 4628, 9.50, 0.0000, 0.0066},
+    {Encoder::X265, Container::Matroska, 3277, 6.84, 0.0000, 0.0066},
+    {Encoder::Vp9, Container::WebM, 700, 7.28, 0.0003, 0.0000},
+    {Encoder::Vp9, Container::Matroska, 758, 6.88, 0.0003, 0.0066},
+    {Encoder::Av1, Container::Matroska, 787, 6.79, 0.1718, 0.0076},
+    {Encoder::Av1, Container::WebM, 711, 7.20, 0.1744, 0.0000},
+    {Encoder::Av1, Container::Mp4, 1082, 8.70, 0.1738, 0.0076},
 }};
 // clang-format on
 

@@ -5,8 +5,8 @@
 # each of the usual encoders and containers, with no, one and two audio
 # tracks, at limits in decimal and binary units. SVT-AV1, to which Debian's
 # ffmpeg (5.1 and 7.1 alike) gives no first pass, encodes in one pass: its
-# wider tolerance (some 6%) is kept back, so it is held to fit and to fill at
-# least 90%.
+# far wider tolerance (17% on Debian 13's SVT-AV1) is kept back, so it is
+# held to fit and to fill at least 80%.
 # Usage: encodeproof.sh TOVIKBIT-RATE
 set -euo pipefail
 rate=$1
@@ -54,7 +54,7 @@ for c in "${cases[@]}"; do
     failed=1
   fi
   least=95
-  grep -q one-pass "$work/err" && least=90
+  grep -q one-pass "$work/err" && least=80
   if [ $((size * 100)) -lt $((bytes * least)) ]; then
     echo "encodeproof: $encoder in $container: $size bytes, under $least% of the limit of $bytes" >&2
     failed=1
