@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Two-pass encodes with Debian's ffmpeg, as the companion's margin table
 # assumes them; sourced by bench/margins.sh, bench/fitmatrix.sh and the
 # encode proof (tests/media/encodeproof.sh), so that all three encode alike.

@@ -163,6 +163,20 @@ TEST_F(BadInput, AnyNameOfARegularFileIsRead) {
   EXPECT_EQ(named.status, 0) << named.err;
 }
 
+// A name is a file's name, never a protocol's address: "concat:" or "file:"
+// before a real file's path names no file.
+TEST_F(BadInput, ANameNeverPicksAProtocol) {
+  ProgramHome home;
+  const std::string clip = (folder / "clip.mp4").string();
+  for (const std::string& name :
+       {"concat:" + clip + "|" + clip, "file:" + clip, "subfile,,start,0,end,0,,:" + clip}) {
+    const ProgramRun run = home.run({"fit", name, "--limit", "8MB"});
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_EQ(run.out, "") << name;
+    EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+  }
+}
+
 // With --json there is one object with the status and the problem, for
 // programs; standard error says the same for people.
 TEST_F(BadInput, JsonGivesTheStatusAndTheProblem) {
