@@ -316,7 +316,7 @@ on standard error), and 3 that the limit leaves no room for the video (the
 shortfall on standard error); nothing is printed on standard output then.
 
 Example:  ffmpeg ... -b:v "$(tovikbit-rate video --length 60 --size 700)k" ...
-          ffmpeg -i in.mkv ... $(tovikbit-rate fit in.mkv --limit 25MiB --ffmpeg) ...
+          ffmpeg -i in.mkv ... $(tovikbit-rate fit in.mkv --limit 25MiB --ffmpeg)
 )";
 }
 
