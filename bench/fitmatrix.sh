@@ -6,7 +6,8 @@
 # line per encode (and exits 1 if any missed its limit). Heavy: at the
 # defaults some hours of CPU on two cores.
 # Usage: bench/fitmatrix.sh TOVIKBIT-RATE [SECONDS [SIZE [LIMIT...]]]
-#   defaults: 60 seconds of 1280x720, limits 5MiB 8MB 25MiB
+#   defaults: 60 seconds of 1280x720, limits 5MiB 8MB 25MiB; ROWS="vp9/webm
+#   av1/mkv" in the environment measures only those rows
 set -euo pipefail
 rate=${1:?usage: bench/fitmatrix.sh TOVIKBIT-RATE [SECONDS [SIZE [LIMIT...]]]}
 seconds=${2:-60}
@@ -21,7 +22,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 twopass_source "$work/source.mkv" "$seconds" "$size"
 
-rows=(x264/mp4 x264/mkv x265/mp4 x265/mkv vp9/webm vp9/mkv av1/mkv av1/webm av1/mp4)
+read -ra rows <<<"${ROWS:-x264/mp4 x264/mkv x265/mp4 x265/mkv vp9/webm vp9/mkv av1/mkv av1/webm av1/mp4}"
 missed=0
 echo "| encoder | container | clip | limit | audio | rate (kbit/s) | file (bytes) | of the limit |"
 echo "|---|---|---|---|---|---|---|---|"
