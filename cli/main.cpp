@@ -2,6 +2,8 @@
 // the given values into the window's own model, commits them as a person
 // would and prints what the window shows; it never writes the stored
 // defaults and needs no display.
+#include "cli/check.h"
+#include "cli/fit.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/rate.h"
@@ -48,6 +50,12 @@ int main(int argc, char** argv) {
     return finish(0);
   }
   const Request& request = std::get<Request>(parsed);
+  if (request.mode == Mode::Fit || request.mode == Mode::Check) {
+    const MediaRun run = request.mode == Mode::Fit ? runFit(request) : runCheck(request);
+    write(stdout, run.text.out);
+    write(stderr, run.text.err);
+    return finish(run.status);
+  }
   std::unique_ptr<tovik::SettingsStore> store = request.noDefaults ? nullptr : makeUserStore();
   const Outcome outcome = workOut(request, store.get());
   const Text text = request.json ? json(outcome) : request.explain ? explained(outcome) : plainText(outcome);

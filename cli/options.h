@@ -3,13 +3,15 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 // The command line of tovikbit-rate, read with getopt_long (GNU conventions:
 // long options with their short forms, "--name=value" or "--name value",
 // unique abbreviations of long names, "--" ends the options).
 namespace tovik::cli {
 
-enum class Mode { Video, Audio };
+// fit and check read a media file (cli/fit.h, cli/check.h).
+enum class Mode { Video, Audio, Fit, Check };
 
 // What to work out, with the texts to type into the window's boxes. An input
 // left out keeps what the window loads at start.
@@ -24,6 +26,14 @@ struct Request {
   bool noDefaults = false;
   bool explain = false;
   bool json = false;
+  // fit and check
+  std::string source;                   // the media file
+  std::optional<std::string> limit;     // a size with its unit
+  std::vector<std::string> audioRates;  // fit: each --audio, one per output track
+  std::optional<std::string> container; // fit: mp4, mkv or webm
+  std::optional<std::string> encoder;   // fit: x264, x265, vp9 or av1
+  std::optional<std::string> output;    // fit: the output's name, for its container
+  bool ffmpeg = false;                  // fit: print ffmpeg's arguments
 };
 
 enum class Info { Help, Version };

@@ -170,6 +170,26 @@ So below a hard limit, leave a margin: a few per cent is usual, more for
 MPEG-TS or one-pass encodes; check the finished file's size.
 )";
 
+std::string jsonNumber(double value) {
+  return std::isfinite(value) ? exactText(value) : "null";
+}
+
+std::string jsonInput(const Input& input) {
+  return "{\"text\":" + jsonString(input.text) + ",\"value\":" + jsonNumber(input.value) +
+         ",\"source\":" + jsonString(sourceName(input.source)) + "}";
+}
+
+std::string jsonList(const std::vector<std::string>& texts) {
+  std::string list = "[";
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    list += i == 0 ? "" : ",";
+    list += jsonString(texts[i]);
+  }
+  return list + "]";
+}
+
+} // namespace
+
 // A JSON string: quotes, backslashes and control characters escaped, and
 // bytes that are not UTF-8 replaced by U+FFFD, so that any box text makes a
 // valid document.
@@ -223,26 +243,6 @@ std::string jsonString(std::string_view text) {
   }
   return out + "\"";
 }
-
-std::string jsonNumber(double value) {
-  return std::isfinite(value) ? exactText(value) : "null";
-}
-
-std::string jsonInput(const Input& input) {
-  return "{\"text\":" + jsonString(input.text) + ",\"value\":" + jsonNumber(input.value) +
-         ",\"source\":" + jsonString(sourceName(input.source)) + "}";
-}
-
-std::string jsonList(const std::vector<std::string>& texts) {
-  std::string list = "[";
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    list += i == 0 ? "" : ",";
-    list += jsonString(texts[i]);
-  }
-  return list + "]";
-}
-
-} // namespace
 
 std::string exactText(double value) {
   if (std::isnan(value)) {

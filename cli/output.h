@@ -3,6 +3,7 @@
 #include "cli/rate.h"
 
 #include <string>
+#include <string_view>
 
 // What tovikbit-rate writes: the result alone, the working in words, or one
 // JSON object.
@@ -27,5 +28,10 @@ Text json(const Outcome& outcome);
 // The values a value is shown with: the shortest text that reads back as the
 // same double; "infinity" and "NaN" for the others.
 std::string exactText(double value);
+
+// A JSON string: quotes, backslashes and control characters escaped, and
+// bytes that are not UTF-8 replaced by U+FFFD, so that any text makes a valid
+// document.
+std::string jsonString(std::string_view text);
 
 } // namespace tovik::cli

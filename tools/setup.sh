@@ -5,7 +5,8 @@
 #   run      what the program needs at run time (X11 and Wayland, its font,
 #            opening the web page)
 #   build    what building the program needs (build-essential: what building
-#            any Debian package, such as the tarball's in dist_debianbuild, needs)
+#            any Debian package, such as the tarball's in dist_debianbuild, needs;
+#            FFmpeg's libraries, which the companion reads media with)
 #   test     what ./test.sh needs: the test and benchmark libraries, the
 #            displays the window tests run on, the package and metadata
 #            checkers (hardening-check from devscripts), and the screen
@@ -35,8 +36,8 @@ esac
 
 declare -A groups=(
   [run]="qt6-qpa-plugins qt6-wayland $font xdg-utils"
-  [build]="cmake ninja-build g++ build-essential pkgconf qt6-base-dev libglib2.0-dev"
-  [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston xdotool xz-utils desktop-file-utils appstream appstream-compose dpkg-dev file lintian devscripts orca python3-pyatspi at-spi2-core dbus-x11 git librsvg2-common debhelper e2fsprogs"
+  [build]="cmake ninja-build g++ build-essential pkgconf qt6-base-dev libglib2.0-dev libavformat-dev libavcodec-dev libavutil-dev"
+  [test]="libgtest-dev libbenchmark-dev libxcb1-dev xvfb weston xdotool xz-utils desktop-file-utils appstream appstream-compose dpkg-dev file lintian devscripts orca python3-pyatspi at-spi2-core dbus-x11 git librsvg2-common debhelper e2fsprogs ffmpeg"
   [ci]="clang $clang_runtime mmdebstrap"
   [package]="dpkg-dev file"
   [images]="imagemagick librsvg2-bin"

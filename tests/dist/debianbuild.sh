@@ -60,7 +60,7 @@ file(WRITE "${out}" "Source: tovikbit
 Section: ${CPACK_DEBIAN_PACKAGE_SECTION}
 Priority: ${CPACK_DEBIAN_PACKAGE_PRIORITY}
 Maintainer: ${CPACK_PACKAGE_CONTACT}
-Build-Depends: debhelper-compat (= 13), cmake, pkgconf, qt6-base-dev, libglib2.0-dev, libgtest-dev, libxcb1-dev
+Build-Depends: debhelper-compat (= 13), cmake, pkgconf, qt6-base-dev, libglib2.0-dev, libavformat-dev, libavcodec-dev, libavutil-dev, libgtest-dev, libxcb1-dev
 Standards-Version: ${standards}
 Homepage: ${CPACK_PACKAGE_HOMEPAGE_URL}
 Rules-Requires-Root: no
@@ -88,9 +88,9 @@ export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 override_dh_auto_configure:
 	dh_auto_configure -- -DTOVIKBIT_BENCH=OFF
 
-# The tests that need no display.
+# The tests that need no display (nor ffmpeg, which only the media tests run).
 override_dh_auto_test:
-	dh_auto_test -- ARGS+="-LE 'gui|dist'"
+	dh_auto_test -- ARGS+="-LE 'gui|dist|media'"
 RULES
 chmod +x "$debian/rules"
 # The project's changelog, as the first Debian revision of its version.
