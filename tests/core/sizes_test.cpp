@@ -63,7 +63,7 @@ TEST(Sizes, ReadsANumberWithItsUnit) {
 TEST(Sizes, NamesEveryUnitItTakes) {
   EXPECT_EQ(unitList(), "B, kB, KiB, MB, MiB, GB, GiB");
   for (const Unit& unit : units) {
-    EXPECT_EQ(parseSize("2" + std::string(unit.symbol)), 2 * unit.bytes) << unit.symbol;
+    EXPECT_EQ(parseSize(std::string("2").append(unit.symbol)), 2 * unit.bytes) << unit.symbol;
   }
 }
 
