@@ -1,7 +1,14 @@
 #include "cli/options.h"
 
+#include "core/lengths.h"
+#include "core/sizes.h"
+
 #include <getopt.h>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -10,16 +17,28 @@ namespace tovik::cli {
 namespace {
 
 // Values of the options that have no short form.
-enum LongOnly : int { noAudioOption = 256, videoSizeOption, standardOption, rawOption, noDefaultsOption };
+enum LongOnly : int {
+  noAudioOption = 256,
+  videoSizeOption,
+  standardOption,
+  rawOption,
+  noDefaultsOption,
+  limitOption,
+  videoOption,
+  unitOption,
+};
 
 constexpr option longOptions[] = {
     {"length", required_argument, nullptr, 'l'},
     {"size", required_argument, nullptr, 's'},
+    {"limit", required_argument, nullptr, limitOption},
     {"audio", required_argument, nullptr, 'a'},
     {"no-audio", no_argument, nullptr, noAudioOption},
     {"video-size", required_argument, nullptr, videoSizeOption},
     {"standard", no_argument, nullptr, standardOption},
     {"raw", no_argument, nullptr, rawOption},
+    {"video", required_argument, nullptr, videoOption},
+    {"unit", required_argument, nullptr, unitOption},
     {"no-defaults", no_argument, nullptr, noDefaultsOption},
     {"explain", no_argument, nullptr, 'e'},
     {"json", no_argument, nullptr, 'j'},
@@ -31,14 +50,88 @@ constexpr option longOptions[] = {
 // The leading ':' tells a missing value from an unknown option.
 constexpr const char* shortOptions = ":l:s:a:ejhV";
 
+struct ModeName {
+  Mode mode;
+  std::string_view name;
+};
+
+constexpr std::array<ModeName, 3> modeNames{
+    {{Mode::Video, "video"}, {Mode::Audio, "audio"}, {Mode::Size, "size"}}};
+
+constexpr unsigned bit(Mode mode) {
+  return 1u << static_cast<unsigned>(mode);
+}
+
+// The modes an option belongs to; one not listed here belongs to every mode.
+struct Belonging {
+  int option;
+  unsigned modes;
+};
+
+constexpr Belonging belongings[] = {
+    {'l', bit(Mode::Video) | bit(Mode::Audio) | bit(Mode::Size)},
+    {'s', bit(Mode::Video) | bit(Mode::Audio)},
+    {limitOption, bit(Mode::Video) | bit(Mode::Audio)},
+    {'a', bit(Mode::Video) | bit(Mode::Size)},
+    {noAudioOption, bit(Mode::Video)},
+    {videoSizeOption, bit(Mode::Audio)},
+    {standardOption, bit(Mode::Audio)},
+    {rawOption, bit(Mode::Audio)},
+    {videoOption, bit(Mode::Size)},
+    {unitOption, bit(Mode::Size)},
+    {noDefaultsOption, bit(Mode::Video) | bit(Mode::Audio)},
+};
+
 std::optional<Mode> modeNamed(std::string_view word) {
-  if (word == "video") {
-    return Mode::Video;
-  }
-  if (word == "audio") {
-    return Mode::Audio;
+  for (const ModeName& mode : modeNames) {
+    if (mode.name == word) {
+      return mode.mode;
+    }
   }
   return std::nullopt;
+}
+
+// "a", "a or b", "a, b or c".
+std::string alternatives(const std::vector<std::string>& words, std::string_view last) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0 && i + 1 == words.size()) {
+      text.append(" ").append(last).append(" ");
+    } else if (i > 0) {
+      text.append(", ");
+    }
+    text.append(words[i]);
+  }
+  return text;
+}
+
+std::string modeList(unsigned modes, std::string_view last) {
+  std::vector<std::string> names;
+  for (const ModeName& mode : modeNames) {
+    if ((modes & bit(mode.mode)) != 0) {
+      names.emplace_back(mode.name);
+    }
+  }
+  return alternatives(names, last);
+}
+
+// "--name" of a long option, from its value.
+std::string longName(int value) {
+  for (const option& o : longOptions) {
+    if (o.name != nullptr && o.val == value) {
+      return std::string("--") + o.name;
+    }
+  }
+  return {};
+}
+
+bool takesNoValue(int value) {
+  for (const option& o : longOptions) {
+    if (o.name != nullptr && o.val == value) {
+      return o.has_arg == no_argument;
+    }
+  }
+  return false;
 }
 
 // The option as it was written, without a value joined to it with '='.
@@ -50,15 +143,62 @@ std::string writtenOption(char** argv, int index) {
   return written;
 }
 
+// What getopt_long refused: a value given to an option that takes none, an
+// unknown short option, or a long name that is unknown or an abbreviation of
+// several.
+std::string refused(char** args, int index, int shortOption) {
+  if (shortOption != 0 && takesNoValue(shortOption)) {
+    return "option '" + longName(shortOption) + "' takes no value";
+  }
+  if (shortOption != 0) {
+    return std::string("unknown option '-") + static_cast<char>(shortOption) + "'";
+  }
+  const std::string written = writtenOption(args, index);
+  std::vector<std::string> candidates;
+  for (const option& o : longOptions) {
+    if (o.name != nullptr && written.size() > 2 && std::string_view(o.name).starts_with(written.substr(2))) {
+      candidates.push_back(std::string("--") + o.name);
+    }
+  }
+  if (candidates.size() > 1) {
+    return "option '" + written + "' is ambiguous: it could mean " + alternatives(candidates, "or");
+  }
+  return "unknown option '" + written + "'";
+}
+
+// A rate in whole kbit/s, as in "1392" or ffmpeg's "1392k"; none for
+// anything else or above 10 Gbit/s.
+std::optional<std::uint64_t> wholeRate(std::string_view text) {
+  if (text.ends_with('k')) {
+    text.remove_suffix(1);
+  }
+  std::uint64_t rate = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rate);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || rate > 10'000'000) {
+    return std::nullopt;
+  }
+  return rate;
+}
+
+const std::string lengthForms = "give minutes, m:ss or h:mm:ss";
+
 } // namespace
 
 Parsed parseArguments(int argc, char** argv) {
   Request request;
-  bool audioGiven = false;
-  bool videoSizeGiven = false;
-  bool snapGiven = false;
+  std::vector<int> given; // the options given, each once, in their first order
+  std::vector<std::string> audioTexts;
+  std::optional<std::string> videoText;
   std::string snapOption;
   std::vector<std::string> operands;
+  // The first usage error; the arguments are still read to the end, to know
+  // whether --json asks for the answer as an object.
+  std::optional<std::string> error;
+  const auto fail = [&](std::string message) {
+    if (!error) {
+      error = std::move(message);
+    }
+  };
 
   // The mode first, as the usage writes it, leaves getopt the options alone,
   // whether or not it may reorder the arguments (POSIXLY_CORRECT).
@@ -73,6 +213,9 @@ Parsed parseArguments(int argc, char** argv) {
   char** args = argv + first;
   int option = 0;
   while ((option = getopt_long(count, args, shortOptions, longOptions, nullptr)) != -1) {
+    if (option != ':' && option != '?' && std::find(given.begin(), given.end(), option) == given.end()) {
+      given.push_back(option);
+    }
     switch (option) {
     case 'l':
       request.length = optarg;
@@ -80,26 +223,32 @@ Parsed parseArguments(int argc, char** argv) {
     case 's':
       request.size = optarg;
       break;
+    case limitOption:
+      request.limit = optarg;
+      break;
     case 'a':
       request.audio = optarg;
-      audioGiven = true;
+      audioTexts.emplace_back(optarg);
       break;
     case noAudioOption:
       request.noAudio = true;
-      audioGiven = true;
       break;
     case videoSizeOption:
       request.videoSize = optarg;
-      videoSizeGiven = true;
       break;
     case standardOption:
     case rawOption:
       if (request.standard && *request.standard != (option == standardOption)) {
-        return UsageError{"--standard and --raw cannot both be given"};
+        fail("--standard and --raw cannot both be given");
       }
       request.standard = option == standardOption;
-      snapGiven = true;
       snapOption = option == standardOption ? "--standard" : "--raw";
+      break;
+    case videoOption:
+      videoText = optarg;
+      break;
+    case unitOption:
+      request.unit = optarg;
       break;
     case noDefaultsOption:
       request.noDefaults = true;
@@ -111,62 +260,127 @@ Parsed parseArguments(int argc, char** argv) {
       request.json = true;
       break;
     case 'h':
-      return Info::Help;
     case 'V':
-      return Info::Version;
-    case ':':
-      return UsageError{"option '" + writtenOption(args, optind - 1) + "' needs a value"};
-    default:
-      if (optopt != 0) {
-        return UsageError{std::string("unknown option '-") + static_cast<char>(optopt) + "'"};
+      // As GNU programs do: what comes before decides, what follows is not read.
+      if (!error) {
+        return option == 'h' ? Info::Help : Info::Version;
       }
-      return UsageError{"unknown option '" + writtenOption(args, optind - 1) + "'"};
+      break;
+    case ':':
+      fail("option '" + writtenOption(args, optind - 1) + "' needs a value");
+      break;
+    default:
+      fail(refused(args, optind - 1, optopt));
+      break;
     }
   }
   for (int i = optind; i < count; ++i) {
     operands.emplace_back(args[i]);
   }
-  if (!mode) {
+  if (!mode && !error) {
     if (operands.empty()) {
-      return UsageError{"say which rate to work out: video or audio"};
+      fail("say what to work out: " + modeList(~0u, "or"));
+    } else if (!(mode = modeNamed(operands.front()))) {
+      fail("unknown rate '" + operands.front() + "': say " + modeList(~0u, "or"));
+    } else {
+      operands.erase(operands.begin());
     }
-    mode = modeNamed(operands.front());
-    if (!mode) {
-      return UsageError{"unknown rate '" + operands.front() + "': say video or audio"};
-    }
-    operands.erase(operands.begin());
   }
   if (!operands.empty()) {
-    return UsageError{"unexpected argument '" + operands.front() + "'"};
+    fail("unexpected argument '" + operands.front() + "'");
+  }
+  if (error) {
+    return UsageError{*error, request.json};
   }
   request.mode = *mode;
   if (request.audio && request.noAudio) {
-    return UsageError{"--audio and --no-audio cannot both be given"};
+    fail("--audio and --no-audio cannot both be given");
   }
-  if (request.mode == Mode::Video && (videoSizeGiven || snapGiven)) {
-    return UsageError{std::string(videoSizeGiven ? "--video-size" : snapOption) + " is an option of audio"};
+  if (request.size && request.limit) {
+    fail("--size and --limit cannot both be given");
   }
-  if (request.mode == Mode::Audio && audioGiven) {
-    return UsageError{std::string(request.noAudio ? "--no-audio" : "--audio") + " is an option of video"};
+  for (const int o : given) {
+    for (const Belonging& belonging : belongings) {
+      if (belonging.option == o && (belonging.modes & bit(request.mode)) == 0) {
+        fail((o == standardOption || o == rawOption ? snapOption : longName(o)) + " is an option of " +
+             modeList(belonging.modes, "and"));
+      }
+    }
   }
   if (request.explain && request.json) {
-    return UsageError{"--explain and --json cannot both be given"};
+    fail("--explain and --json cannot both be given");
+  }
+  if (error) {
+    return UsageError{*error, request.json};
+  }
+
+  // The values that are read here rather than typed into a box.
+  if (request.length && (request.mode == Mode::Size || lengths::isClock(*request.length))) {
+    request.lengthMilliseconds = lengths::parseLength(*request.length);
+    if (!request.lengthMilliseconds) {
+      fail("--length '" + *request.length + "': " + lengthForms);
+    }
+  }
+  if (request.limit) {
+    request.limitBytes = sizes::parseSize(*request.limit);
+    if (!request.limitBytes) {
+      fail("--limit '" + *request.limit + "': give a number and a unit: " + sizes::unitList());
+    }
+  }
+  if (request.mode == Mode::Size) {
+    if (!request.length || !videoText) {
+      fail("size needs --length and --video");
+    }
+    if (videoText && !(request.video = wholeRate(*videoText))) {
+      fail("--video '" + *videoText + "': give a whole number of kbit/s, such as 1392");
+    }
+    for (const std::string& text : audioTexts) {
+      const std::optional<std::uint64_t> rate = wholeRate(text);
+      if (!rate) {
+        fail("--audio '" + text + "': give a whole number of kbit/s, such as 128");
+      }
+      request.audioRates.push_back(rate.value_or(0));
+    }
+    std::uint64_t total = request.video.value_or(0);
+    for (const std::uint64_t rate : request.audioRates) {
+      total += rate;
+    }
+    if (total > UINT64_MAX / lengths::longestMilliseconds) {
+      fail("the rates add up to more than " + std::to_string(UINT64_MAX / lengths::longestMilliseconds) +
+           " kbit/s");
+    }
+    if (request.unit && !sizes::unitNamed(*request.unit)) {
+      fail("--unit '" + *request.unit + "': give one of " + sizes::unitList());
+    }
+  }
+  if (error) {
+    return UsageError{*error, request.json};
   }
   return request;
 }
 
 const char* helpText() {
-  return R"(Usage: tovikbit-rate video [--length MIN] [--size MB] [--audio KBPS | --no-audio]
-  or:  tovikbit-rate audio [--length MIN] [--size MB] [--video-size MB] [--standard | --raw]
+  return R"(Usage: tovikbit-rate video [--length MIN] [--size MB | --limit SIZE] [--audio KBPS | --no-audio]
+  or:  tovikbit-rate audio [--length MIN] [--size MB | --limit SIZE] [--video-size MB]
+                           [--standard | --raw]
+  or:  tovikbit-rate size --length MIN --video KBPS [--audio KBPS]... [--unit UNIT]
 Work out a bit rate as the TovikBit window does, for scripts and terminals.
 
   video   the average video bit rate that fills the file, after the audio rate
   audio   the audio bit rate left once the video part takes its size
+  size    the reverse: the size of a file at the given rates (streams alone,
+          before the container's overhead)
 
-Inputs (each typed as into the window's box and read the same way; one left
-out comes from the defaults the window loads at start):
-  -l, --length=MIN       length of the video in minutes
+Inputs of video and audio (each typed as into the window's box and read the
+same way; one left out comes from the defaults the window loads at start):
+  -l, --length=MIN       length of the video in minutes, or as m:ss or h:mm:ss
+                         (typed into the box as minutes, rounded up so that
+                         the rate never comes out higher than the exact length
+                         gives)
   -s, --size=MB          desired size of the whole file in megabytes
+      --limit=SIZE       the size as a number and a unit (B, kB, KiB, MB, MiB,
+                         GB, GiB), typed into the box as megabytes, rounded
+                         down; instead of --size
   -a, --audio=KBPS       audio bit rate taken off, in kbit/s (video)
       --no-audio         take no audio rate off (video)
       --video-size=MB    size of the video part in megabytes (audio)
@@ -175,24 +389,35 @@ out comes from the defaults the window loads at start):
       --raw              show the audio rate as it comes out (audio)
       --no-defaults      use the built-in defaults, not the stored ones
 
+Inputs of size:
+  -l, --length=LENGTH    minutes, m:ss or h:mm:ss
+      --video=KBPS       the video rate in whole kbit/s
+  -a, --audio=KBPS       an audio track's rate in whole kbit/s; once per track
+      --unit=UNIT        the unit of the second line (B, kB, KiB, MB, MiB, GB,
+                         GiB; B when not given)
+
 Output:
   -e, --explain          after the result, show the working and what decides
                          whether a file really fits
-  -j, --json             print one JSON object instead
+  -j, --json             print one JSON object instead, whatever the status
   -h, --help             show this help and exit
   -V, --version          show the version and exit
 
-One MB counts as 1024 x 8 kbit (1,024,000 bytes at 1000 bits per kbit).
+One MB of the window counts as 1024 x 8 kbit (1,024,000 bytes at 1000 bits per
+kbit): not a decimal MB (1,000,000 bytes) and not a MiB (1,048,576 bytes).
+size prints the size in these megabytes on its first line and in the unit
+asked for on its second.
 
 Exit status:
   0  the result, above zero, alone on one line of standard output
   1  invalid inputs: each problem on a line of standard error
-  2  a usage error, or a value the window's box would cut or refuse
+  2  a usage error, or a value the window's box would cut or refuse, given or
+     stored
   3  the result is not above zero: it is printed, and the window's hint is
      written to standard error
-  4  the output could not be written
+  4  the output could not be written (a full disk, a closed pipe)
 
-Example:  ffmpeg ... -b:v "$(tovikbit-rate video --length 60 --size 700)k" ...
+Example:  ffmpeg ... -b:v "$(tovikbit-rate video --length 1:30:00 --limit 700MB)k" ...
 )";
 }
 

@@ -1,26 +1,37 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 // The command line of tovikbit-rate, read with getopt_long (GNU conventions:
 // long options with their short forms, "--name=value" or "--name value",
 // unique abbreviations of long names, "--" ends the options).
 namespace tovik::cli {
 
-enum class Mode { Video, Audio };
+// video and audio are the window's own; size is the reverse, the size a rate
+// gives.
+enum class Mode { Video, Audio, Size };
 
 // What to work out, with the texts to type into the window's boxes. An input
 // left out keeps what the window loads at start.
 struct Request {
   Mode mode = Mode::Video;
   std::optional<std::string> length;
+  // --length in clock form (m:ss, h:mm:ss), or for size in any form.
+  std::optional<std::uint64_t> lengthMilliseconds;
   std::optional<std::string> size;
-  std::optional<std::string> audio;     // video mode: ticks the audio box, then types this
-  bool noAudio = false;                 // video mode: unticks the audio box
-  std::optional<std::string> videoSize; // audio mode
-  std::optional<bool> standard;         // audio mode: --standard or --raw
+  std::optional<std::string> limit; // video, audio: the file size with its unit, instead of --size
+  std::optional<std::uint64_t> limitBytes;
+  std::optional<std::string> audio;      // video mode: ticks the audio box, then types this
+  std::vector<std::uint64_t> audioRates; // size: every --audio, in kbit/s
+  bool noAudio = false;                  // video mode: unticks the audio box
+  std::optional<std::string> videoSize;  // audio mode
+  std::optional<bool> standard;          // audio mode: --standard or --raw
+  std::optional<std::uint64_t> video;    // size: the video rate in kbit/s
+  std::optional<std::string> unit;       // size: the unit of the size, a symbol of core/sizes.h
   bool noDefaults = false;
   bool explain = false;
   bool json = false;
@@ -28,9 +39,11 @@ struct Request {
 
 enum class Info { Help, Version };
 
-// A usage error: the message for its first line.
+// A usage error: the message for its first line, and whether --json asked
+// for the answer as an object.
 struct UsageError {
   std::string message;
+  bool json = false;
 };
 
 using Parsed = std::variant<Request, Info, UsageError>;
@@ -38,7 +51,7 @@ using Parsed = std::variant<Request, Info, UsageError>;
 Parsed parseArguments(int argc, char** argv);
 
 inline constexpr const char* usageLine =
-    "Usage: tovikbit-rate video|audio [OPTION]...  ('tovikbit-rate --help' lists the options)";
+    "Usage: tovikbit-rate video|audio|size [OPTION]...  ('tovikbit-rate --help' lists the options)";
 
 const char* helpText();
 
