@@ -27,6 +27,7 @@ public:
              std::string_view text) override;
   Outcome commit() override;
   std::string location() const override;
+  std::string readProblem() const override { return backing_ != nullptr ? backing_->readProblem() : ""; }
 
   const Section& lastRead() const { return lastRead_; }
 

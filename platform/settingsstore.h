@@ -35,6 +35,12 @@ public:
 
   // Where the store keeps its data, for telling the user; may be empty.
   virtual std::string location() const = 0;
+
+  // Why the last readSection() gave no values although the store has a file
+  // for them (it could not be read: no permission, too large, not a regular
+  // file, ...), naming the file, for telling the user; empty when the read
+  // went well or nothing is stored.
+  virtual std::string readProblem() const = 0;
 };
 
 } // namespace tovik

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -35,6 +36,34 @@ std::string homeFolder() {
                  found->pw_dir != nullptr && found->pw_dir[0] == '/'
              ? found->pw_dir
              : "";
+}
+
+// A file's name as a person may be shown it: a byte that is not UTF-8, and
+// a character that would steer a terminal or the text's layout (controls,
+// line and paragraph separators, bidirectional overrides), as \xNN or \u{N}.
+std::string printable(std::string_view name) {
+  std::string text;
+  while (!name.empty()) {
+    const gunichar c = g_utf8_get_char_validated(name.data(), static_cast<gssize>(name.size()));
+    // (gunichar)-1 and -2 stand for bytes that are not UTF-8.
+    const bool valid = c <= 0x10FFFF;
+    const GUnicodeType type = valid ? g_unichar_type(c) : G_UNICODE_CONTROL;
+    const bool steers = type == G_UNICODE_CONTROL || type == G_UNICODE_LINE_SEPARATOR ||
+                        type == G_UNICODE_PARAGRAPH_SEPARATOR || (c >= 0x202A && c <= 0x202E) ||
+                        (c >= 0x2066 && c <= 0x2069);
+    const auto length =
+        valid ? static_cast<std::size_t>(g_utf8_skip[static_cast<unsigned char>(name.front())]) : 1;
+    if (steers) {
+      char escape[16];
+      std::snprintf(escape, sizeof escape, valid && c >= 0x80 ? "\\u{%X}" : "\\x%02X",
+                    valid ? c : static_cast<unsigned char>(name.front()));
+      text += escape;
+    } else {
+      text.append(name.substr(0, length));
+    }
+    name.remove_prefix(length);
+  }
+  return text;
 }
 
 // What is at a path: nothing (no bytes, no `why`), something unusable, or a
@@ -210,10 +239,13 @@ KeyFileStore::KeyFileStore(std::string application) : application_(std::move(app
 
 SettingsStore::Section KeyFileStore::readSection(std::string_view application, std::string_view section) {
   OnDisk disk;
+  const std::string* path = &path_;
   // The first administrator's file, while the user has none.
   for (std::size_t i = 0; application == application_ && !disk.exists() && i <= systemPaths_.size(); ++i) {
-    disk = readFile(AT_FDCWD, (i == 0 ? path_ : systemPaths_[i - 1]).c_str(), true);
+    path = i == 0 ? &path_ : &systemPaths_[i - 1];
+    disk = readFile(AT_FDCWD, path->c_str(), true);
   }
+  readProblem_ = disk.why.empty() ? std::string() : printable(*path) + ": " + disk.why;
   return disk.bytes ? handedits::keysOf(*disk.bytes, section) : Section();
 }
 
@@ -233,6 +265,10 @@ SettingsStore::Outcome KeyFileStore::commit() {
 
 std::string KeyFileStore::location() const {
   return path_;
+}
+
+std::string KeyFileStore::readProblem() const {
+  return readProblem_;
 }
 
 } // namespace tovik

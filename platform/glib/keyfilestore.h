@@ -26,6 +26,8 @@ public:
   Outcome commit() override;
   // The user's file; empty when no home folder is known.
   std::string location() const override;
+  // "<file>: <why>", the file's name with its control characters escaped.
+  std::string readProblem() const override;
 
   // Two hundred times what the program writes, yet parsed in well under a
   // millisecond. A larger file holds no values and is never replaced.
@@ -35,6 +37,7 @@ private:
   std::string application_;
   std::string path_;
   std::vector<std::string> systemPaths_;
+  std::string readProblem_;
   // section -> key -> text
   std::map<std::string, Section, std::less<>> pending_;
   bool foreignWrite_ = false;

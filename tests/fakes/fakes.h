@@ -22,6 +22,7 @@ public:
              std::string_view text) override;
   Outcome commit() override;
   std::string location() const override { return "/home/user/.config/TovikBit.conf"; }
+  std::string readProblem() const override { return problem; }
 
   // Stores a value as if saved earlier (application "TovikBit", section "Default").
   void put(std::string_view key, std::string_view text);
@@ -30,6 +31,7 @@ public:
   std::vector<std::string> reads;  // "application/section" of each read
   std::vector<std::string> writes; // keys in the order written
   bool failCommits = false;
+  std::string problem; // what readProblem() says, whatever was read
 };
 
 // Message boxes that record what was shown and answer from a list.

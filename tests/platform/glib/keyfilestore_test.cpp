@@ -15,15 +15,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,6 +106,48 @@ private:
   std::optional<QByteArray> saved_;
 };
 
+// Runs `work` in a child process as the user and group given, which takes
+// root unless they are the test's own, and hands back what it returned;
+// nothing when the child could not become them or did not end well.
+std::optional<std::string> runAs(uid_t user, gid_t group, const std::function<std::string()>& work) {
+  std::array<int, 2> ends{};
+  if (::pipe(ends.data()) != 0) {
+    return std::nullopt;
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    const bool same = ::geteuid() == user && ::getegid() == group;
+    if (!same && (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 ||
+                  ::setresuid(user, user, user) != 0)) {
+      _exit(2);
+    }
+    const std::string text = work();
+    _exit(::write(ends[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 3);
+  }
+  ::close(ends[1]);
+  std::string text;
+  std::array<char, 4096> buffer{};
+  for (ssize_t got = 1; child > 0 && got > 0;) {
+    got = ::read(ends[0], buffer.data(), buffer.size());
+    text.append(buffer.data(), static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+  }
+  ::close(ends[0]);
+  int status = 0;
+  const bool ended =
+      child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return ended ? std::optional(text) : std::nullopt;
+}
+
+// A user and group that own nothing here, for reading as someone who is not
+// root; the test's own when it does not run as root.
+uid_t someone() {
+  return ::geteuid() == 0 ? 4242 : ::geteuid();
+}
+gid_t someonesGroup() {
+  return ::geteuid() == 0 ? 4242 : ::getegid();
+}
+
 } // namespace
 
 class KeyFileStoreTest : public QtTest {
@@ -111,6 +159,9 @@ private slots:
   void initTestCase();
 
   void fileIsReadWholePastANulByte();
+  void readProblemSaysWhy_data();
+  void readProblemSaysWhy();
+  void readProblemNamesTheFilePrintably();
   void readingNeverWrites();
   void saveKeepsWhatAPersonAdded();
   void saveKeepsEveryByteOutsideTheValues_data();
@@ -142,6 +193,101 @@ void KeyFileStoreTest::fileIsReadWholePastANulByte() {
   KeyFileStore store(folder);
   const SettingsStore::Section stored = store.readSection(application, section);
   QCOMPARE(stored, (SettingsStore::Section{{"Length", "90"}, {"Size", "7"}}));
+}
+
+void KeyFileStoreTest::readProblemSaysWhy_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("why"); // after "<file>: "; empty for no problem
+  QTest::newRow("no-file") << QStringLiteral("none") << QString();
+  QTest::newRow("readable-file") << QStringLiteral("file") << QString();
+  QTest::newRow("no-permission") << QStringLiteral("mode-000")
+                                 << QString::fromLocal8Bit(std::strerror(EACCES));
+  QTest::newRow("17-kib") << QStringLiteral("17-kib") << QStringLiteral("it is larger than 16 KiB");
+  QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("it is not a regular file");
+  QTest::newRow("fifo") << QStringLiteral("fifo") << QStringLiteral("it is not a regular file");
+  QTest::newRow("link-to-nothing") << QStringLiteral("dangling")
+                                   << QStringLiteral("it is a link to a missing file");
+  QTest::newRow("administrators-folder")
+      << QStringLiteral("system-folder") << QStringLiteral("it is not a regular file");
+}
+
+void KeyFileStoreTest::readProblemSaysWhy() {
+  // A file that is there but gives no values is named with the reason, so
+  // that the person can be told why the built-in values show; the read after
+  // it is put right finds the values and no problem.
+  QFETCH(QString, kind);
+  QFETCH(QString, why);
+  const QString path = kind == QStringLiteral("system-folder")
+                           ? env().settings.systemFolder() + u'/' + fileName
+                           : env().settings.defaultsFile();
+  const QByteArray name = QFile::encodeName(path);
+  QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+  if (kind == QStringLiteral("file") || kind == QStringLiteral("mode-000")) {
+    writeFile(path, "[Default]\nLength=90\n");
+  } else if (kind == QStringLiteral("17-kib")) {
+    writeFile(path, "[Default]\nLength=90\n" + QByteArray(17 * 1024, '#'));
+  } else if (kind == QStringLiteral("folder") || kind == QStringLiteral("system-folder")) {
+    QVERIFY(QDir().mkpath(path));
+  } else if (kind == QStringLiteral("fifo")) {
+    QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+  } else if (kind == QStringLiteral("dangling")) {
+    QVERIFY(QFile::link(env().settings.folder() + QStringLiteral("/nowhere"), path));
+  }
+  // Root reads a file of mode 000: it is read as someone else then, through
+  // folders everyone may pass.
+  const bool asSomeone = kind == QStringLiteral("mode-000");
+  if (asSomeone) {
+    QCOMPARE(::chmod(name.constData(), 0), 0);
+    for (const QString& folderOnTheWay : {env().settings.folder(), QFileInfo(path).path()}) {
+      QCOMPARE(::chmod(QFile::encodeName(folderOnTheWay).constData(), 0755), 0);
+    }
+  }
+  const auto read = [] {
+    KeyFileStore store(folder);
+    const SettingsStore::Section stored = store.readSection(application, section);
+    return (stored.contains("Length") ? stored.at("Length") : "<none>") + '|' + store.readProblem();
+  };
+  // The read of a FIFO must never wait for a writer: a hang ends the test here.
+  ::alarm(30);
+  const std::optional<std::string> seen = asSomeone ? runAs(someone(), someonesGroup(), read) : read();
+  ::alarm(0);
+  QVERIFY(seen);
+  const QString expected =
+      (kind == QStringLiteral("file") ? QStringLiteral("90|") : QStringLiteral("<none>|")) +
+      (why.isEmpty() ? QString() : path + QStringLiteral(": ") + why);
+  QCOMPARE(qText(*seen), expected);
+
+  if (kind != QStringLiteral("none")) {
+    QVERIFY(QFile::remove(path) || QDir(path).removeRecursively());
+    writeFile(path, "[Default]\nLength=80\n");
+    const std::optional<std::string> again = asSomeone ? runAs(someone(), someonesGroup(), read) : read();
+    QVERIFY(again);
+    QCOMPARE(*again, std::string("80|"));
+  }
+}
+
+void KeyFileStoreTest::readProblemNamesTheFilePrintably() {
+  // A configuration folder whose name holds a line feed, a terminal's escape
+  // sequences (7-bit and 8-bit), a right-to-left override and a byte that is
+  // not UTF-8: the problem tells them as escapes, so that nothing the name
+  // holds can steer a terminal or a message's layout.
+  const QByteArray odd = QFile::encodeName(env().settings.folder()) + "/odd\n\x1b[2J\xc2\x9b\xe2\x80\xae\xff";
+  const ScopedVariable config("XDG_CONFIG_HOME", odd);
+  // Made and removed byte for byte: Qt's names are Unicode, which the last
+  // byte is not, so the test's folder could not remove them.
+  const std::array<QByteArray, 3> made = {odd, odd + '/' + QFile::encodeName(qText(folder)),
+                                          odd + '/' + QFile::encodeName(fileName)};
+  const auto removing = qScopeGuard([&made] {
+    std::for_each(made.rbegin(), made.rend(), [](const QByteArray& name) { ::rmdir(name.constData()); });
+  });
+  for (const QByteArray& name : made) {
+    QCOMPARE(::mkdir(name.constData(), 0700), 0);
+  }
+  KeyFileStore store(folder);
+  QVERIFY(store.readSection(application, section).empty());
+  QCOMPARE(store.readProblem(), QFile::encodeName(env().settings.folder()).toStdString() +
+                                    "/odd\\x0A\\x1B[2J\\u{9B}\\u{202E}\\xFF/" +
+                                    QFile::encodeName(fileName).toStdString() + ": it is not a regular file");
 }
 
 void KeyFileStoreTest::readingNeverWrites() {
