@@ -28,7 +28,13 @@ std::string lines(const std::vector<std::string>& texts) {
 
 // Problems and hint go to standard error in every form of output.
 std::string diagnostics(const Outcome& outcome) {
+  // The result and status stand; the person learns why their saved values
+  // were not used.
   std::string err;
+  if (!outcome.defaultsProblem.empty()) {
+    err += "tovikbit-rate: the stored defaults cannot be read, so the built-in ones stand in: " +
+           outcome.defaultsProblem + "\n";
+  }
   if (outcome.status() == 2) {
     for (const std::string& cut : outcome.cut) {
       err += "tovikbit-rate: " + cut + "\n";
@@ -353,6 +359,8 @@ Text json(const Outcome& outcome) {
   out += ",\"problems\":";
   out += jsonList(status == 1 ? outcome.problems : std::vector<std::string>{});
   out += ",\"hint\":" + (worked && !outcome.hint.empty() ? jsonString(outcome.hint) : std::string("null"));
+  out += ",\"defaultsProblem\":" +
+         (outcome.defaultsProblem.empty() ? std::string("null") : jsonString(outcome.defaultsProblem));
   out += ",\"status\":" + std::to_string(status) + "}\n";
   return {out, diagnostics(outcome)};
 }

@@ -80,13 +80,14 @@ int Outcome::status() const {
 }
 
 Outcome workOut(const Request& request, SettingsStore* store) {
+  Outcome outcome;
+  outcome.mode = request.mode;
   ReadOnlyStore readOnly(store);
   Driver driver(readOnly);
   driver.form().Form_Load();
+  outcome.defaultsProblem = readOnly.readProblem();
   const Window& model = driver.model();
   const bool video = request.mode == Mode::Video;
-  Outcome outcome;
-  outcome.mode = request.mode;
 
   if (!video) {
     driver.setCheck(Id::optAudio, 1);

@@ -41,6 +41,10 @@ struct Outcome {
   std::string result;                              // the result box; empty while inputs are invalid
   std::vector<std::string> problems;
   std::string hint; // the window's hint for a result not above zero
+  // Why the stored defaults could not be read although there is a file for
+  // them (the file and the reason); the built-in ones stood in. Empty when
+  // the read went well, nothing is stored, or none was asked for.
+  std::string defaultsProblem;
 
   // 0 a result above zero, 1 invalid inputs, 2 a value a box would cut,
   // 3 a result not above zero.

@@ -6,7 +6,10 @@
 #include "cli/options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -174,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(JsonAlways, Cases, ::testing::Values(
          "\"size\":{\"text\":\"640\",\"value\":640,\"source\":\"built-in default\"},"
          "\"audio\":{\"text\":\"9999\",\"value\":9999,\"source\":\"given\"},\"audioTakenOff\":9999},"
          "\"result\":null,\"cut\":[\"--audio '99999': the window's box cuts it to '9999'\"],"
-         "\"problems\":[],\"hint\":null,\"status\":2}\n",
+         "\"problems\":[],\"hint\":null,\"defaultsProblem\":null,\"status\":2}\n",
          "tovikbit-rate: --audio '99999': the window's box cuts it to '9999'\n" + keepWhole}),
   [](const auto& row) { return std::string(row.param.name); });
 
@@ -312,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Defaults, Stored, ::testing::Values(
                "\"size\":{\"text\":\"640\",\"value\":640,\"source\":\"built-in default\"},"
                "\"audio\":{\"text\":\"1234\",\"value\":1234,\"source\":\"stored default\"},\"audioTakenOff\":1234},"
                "\"result\":null,\"cut\":[\"the stored audio bit rate '12345': the window's box cuts it to '1234'\"],"
-               "\"problems\":[],\"hint\":null,\"status\":2}\n",
+               "\"problems\":[],\"hint\":null,\"defaultsProblem\":null,\"status\":2}\n",
                "tovikbit-rate: the stored audio bit rate '12345': the window's box cuts it to '1234'\n" + storedAdvice},
     // A value given with its option puts the stored one aside.
     StoredCase{"givenOverStoredCut", "[Default]\nAudioBit=99999999\n", nullptr, {"video", "--audio", "64"}, 0, "664\n", ""},
@@ -321,6 +324,56 @@ INSTANTIATE_TEST_SUITE_P(Defaults, Stored, ::testing::Values(
     StoredCase{"unreadableFileCountsAsNone", "\x01\x02\xff", nullptr, {"video"}, 0, "664\n", ""}),
   [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
+
+// A defaults file that is there but cannot be read: the built-in values stand
+// in, the result and status are kept, and standard error names the file and
+// the reason, in every form of output.
+TEST(Stored, AFileThatCannotBeReadIsNamed) {
+  struct Row {
+    const char* name;
+    void (*make)(const std::filesystem::path& file);
+    std::string reason;
+  };
+  const Row rows[] = {
+      {"folder", [](const std::filesystem::path& file) { std::filesystem::create_directories(file); },
+       "it is not a regular file"},
+      {"fifo",
+       [](const std::filesystem::path& file) {
+         std::filesystem::create_directories(file.parent_path());
+         ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+       },
+       "it is not a regular file"},
+      {"tooLarge",
+       [](const std::filesystem::path& file) {
+         std::filesystem::create_directories(file.parent_path());
+         std::ofstream(file) << "[Default]\nLength=60\n" << std::string(17 * 1024, '#') << "\n";
+       },
+       "it is larger than 16 KiB"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ProgramHome home;
+    row.make(home.userFile());
+    const std::string named =
+        "tovikbit-rate: the stored defaults cannot be read, so the built-in ones stand in: " +
+        home.userFile().string() + ": " + row.reason + "\n";
+    const ProgramRun plain = home.run({"video"});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.out, "664\n");
+    EXPECT_EQ(plain.err, named);
+    const ProgramRun shortfall = home.run({"video", "--size", "10"});
+    EXPECT_EQ(shortfall.status, 3);
+    EXPECT_EQ(shortfall.err, named + videoShortfall);
+    const ProgramRun json = home.run({"video", "--json"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_NE(json.out.find(",\"defaultsProblem\":\"" + home.userFile().string() + ": " + row.reason + "\","),
+              std::string::npos)
+        << json.out;
+    EXPECT_EQ(json.err, named);
+    // Nothing is read with --no-defaults, so nothing is said.
+    EXPECT_EQ(home.run({"video", "--no-defaults"}).err, "");
+  }
+}
 
 // Reading never makes the folder the window program saves into.
 TEST(Stored, NoFolderIsMade) {

@@ -116,7 +116,7 @@ TEST(Json, OneObjectWithEveryTextEscaped) {
             "\"size\":{\"text\":\"640\",\"value\":640,\"source\":\"built-in default\"},"
             "\"audio\":{\"text\":\"64\",\"value\":64,\"source\":\"built-in default\"},\"audioTakenOff\":64},"
             "\"result\":\"14499\",\"rate\":14499.555555555557,\"cut\":[],\"problems\":[],\"hint\":null,"
-            "\"status\":0}\n");
+            "\"defaultsProblem\":null,\"status\":0}\n");
 }
 
 TEST(Json, ProblemsAndHint) {
@@ -127,16 +127,16 @@ TEST(Json, ProblemsAndHint) {
   EXPECT_NE(
       invalid.out.find(
           "\"result\":null,\"cut\":[],\"problems\":[\"Invalid length of video\",\"Invalid video size\"],"
-          "\"hint\":null,\"status\":1}"),
+          "\"hint\":null,\"defaultsProblem\":null,\"status\":1}"),
       std::string::npos)
       << invalid.out;
   const ProgramRun shortfall = home.run({"video", "--no-defaults", "--json", "--no-audio", "--size", "0.01"});
   EXPECT_EQ(shortfall.status, 3);
   EXPECT_NE(shortfall.out.find("\"audio\":null,\"audioTakenOff\":0},\"result\":\"0\""), std::string::npos)
       << shortfall.out;
-  EXPECT_NE(
-      shortfall.out.find("\"hint\":\"Video too long for file size (reduce audio bitrate?)\",\"status\":3}"),
-      std::string::npos)
+  EXPECT_NE(shortfall.out.find("\"hint\":\"Video too long for file size (reduce audio "
+                               "bitrate?)\",\"defaultsProblem\":null,\"status\":3}"),
+            std::string::npos)
       << shortfall.out;
 }
 
