@@ -187,7 +187,6 @@ const std::string lengthForms = "give minutes, m:ss or h:mm:ss";
 Parsed parseArguments(int argc, char** argv) {
   Request request;
   std::vector<int> given; // the options given, each once, in their first order
-  std::vector<std::string> audioTexts;
   std::optional<std::string> videoText;
   std::string snapOption;
   std::vector<std::string> operands;
@@ -228,7 +227,7 @@ Parsed parseArguments(int argc, char** argv) {
       break;
     case 'a':
       request.audio = optarg;
-      audioTexts.emplace_back(optarg);
+      request.audioRates.emplace_back(optarg);
       break;
     case noAudioOption:
       request.noAudio = true;
@@ -334,15 +333,15 @@ Parsed parseArguments(int argc, char** argv) {
     if (videoText && !(request.video = wholeRate(*videoText))) {
       fail("--video '" + *videoText + "': give a whole number of kbit/s, such as 1392");
     }
-    for (const std::string& text : audioTexts) {
+    for (const std::string& text : request.audioRates) {
       const std::optional<std::uint64_t> rate = wholeRate(text);
       if (!rate) {
         fail("--audio '" + text + "': give a whole number of kbit/s, such as 128");
       }
-      request.audioRates.push_back(rate.value_or(0));
+      request.audioKbits.push_back(rate.value_or(0));
     }
     std::uint64_t total = request.video.value_or(0);
-    for (const std::uint64_t rate : request.audioRates) {
+    for (const std::uint64_t rate : request.audioKbits) {
       total += rate;
     }
     if (total > UINT64_MAX / lengths::longestMilliseconds) {

@@ -26,7 +26,8 @@ struct Request {
   std::optional<std::string> limit; // video, audio: the file size with its unit, instead of --size
   std::optional<std::uint64_t> limitBytes;
   std::optional<std::string> audio;      // video mode: ticks the audio box, then types this
-  std::vector<std::uint64_t> audioRates; // size: every --audio, in kbit/s
+  std::vector<std::string> audioRates;   // every --audio, in order
+  std::vector<std::uint64_t> audioKbits; // size: each of audioRates read, in kbit/s
   bool noAudio = false;                  // video mode: unticks the audio box
   std::optional<std::string> videoSize;  // audio mode
   std::optional<bool> standard;          // audio mode: --standard or --raw

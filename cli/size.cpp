@@ -25,7 +25,7 @@ SizeOutcome sizeOf(const Request& request) {
   SizeOutcome outcome;
   outcome.milliseconds = request.lengthMilliseconds.value_or(0);
   outcome.video = request.video.value_or(0);
-  outcome.audio = request.audioRates;
+  outcome.audio = request.audioKbits;
   outcome.totalRate = outcome.video;
   for (const std::uint64_t rate : outcome.audio) {
     outcome.totalRate += rate;
