@@ -359,10 +359,12 @@ Parsed parseArguments(int argc, char** argv) {
 }
 
 const char* helpText() {
-  return R"(Usage: tovikbit-rate video [--length MIN] [--size MB | --limit SIZE] [--audio KBPS | --no-audio]
-  or:  tovikbit-rate audio [--length MIN] [--size MB | --limit SIZE] [--video-size MB]
-                           [--standard | --raw]
-  or:  tovikbit-rate size --length MIN --video KBPS [--audio KBPS]... [--unit UNIT]
+  return R"(Usage: tovikbit-rate video [--length LEN] [--size MB | --limit SIZE]
+                           [--audio KBPS | --no-audio]
+  or:  tovikbit-rate audio [--length LEN] [--size MB | --limit SIZE]
+                           [--video-size MB] [--standard | --raw]
+  or:  tovikbit-rate size --length LEN --video KBPS [--audio KBPS]...
+                          [--unit UNIT]
 Work out a bit rate as the TovikBit window does, for scripts and terminals.
 
   video   the average video bit rate that fills the file, after the audio rate
@@ -372,7 +374,7 @@ Work out a bit rate as the TovikBit window does, for scripts and terminals.
 
 Inputs of video and audio (each typed as into the window's box and read the
 same way; one left out comes from the defaults the window loads at start):
-  -l, --length=MIN       length of the video in minutes, or as m:ss or h:mm:ss
+  -l, --length=LEN       length of the video in minutes, or as m:ss or h:mm:ss
                          (typed into the box as minutes, rounded up so that
                          the rate never comes out higher than the exact length
                          gives)
@@ -389,7 +391,7 @@ same way; one left out comes from the defaults the window loads at start):
       --no-defaults      use the built-in defaults, not the stored ones
 
 Inputs of size:
-  -l, --length=LENGTH    minutes, m:ss or h:mm:ss
+  -l, --length=LEN       minutes, m:ss or h:mm:ss
       --video=KBPS       the video rate in whole kbit/s
   -a, --audio=KBPS       an audio track's rate in whole kbit/s; once per track
       --unit=UNIT        the unit of the second line (B, kB, KiB, MB, MiB, GB,
@@ -416,7 +418,8 @@ Exit status:
      written to standard error
   4  the output could not be written (a full disk, a closed pipe)
 
-Example:  ffmpeg ... -b:v "$(tovikbit-rate video --length 1:30:00 --limit 700MB)k" ...
+Example:
+  ffmpeg ... -b:v "$(tovikbit-rate video --length 1:30:00 --limit 700MB)k" ...
 )";
 }
 
