@@ -48,6 +48,8 @@ echo '3.0 (quilt)' >"$debian/source/format"
 # packages have them (cmake/Packaging.cmake); the libraries come from
 # dpkg-shlibdeps.
 cat >"$work/control.cmake" <<'CMAKE'
+# A script runs under CMake's oldest policies, whose lists drop empty lines.
+cmake_policy(VERSION 3.25)
 include("${build}/CPackConfig.cmake")
 # A control file's description: the summary, then each line indented, an
 # empty one written as " .".
