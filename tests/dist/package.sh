@@ -48,7 +48,10 @@ status=0
 lintian --fail-on error,warning --display-info "$deb" "$rate_deb" >"$work/lintian.log" 2>&1 || status=$?
 grep -v 'root privileges' "$work/lintian.log" || true
 [ "$status" -eq 0 ] || fail "lintian rejects a package"
-grep -q ' hardening-' "$work/lintian.log" && fail "lintian finds a program not hardened"
+# A hardening tag, not the override of one: Debian 13's lintian does not raise
+# the tag that Debian 12's needs the override for, and calls it unused.
+grep -q ' hardening-' < <(grep -v ' unused-override ' "$work/lintian.log") &&
+  fail "lintian finds a program not hardened"
 
 # The libraries a packaged program links, under the names this release's
 # dpkg-shlibdeps gives them (the 64-bit time transition renamed some).
