@@ -133,6 +133,10 @@ cp "$tree/dist/copyright" "$debian/copyright"
   echo "# Built to show that the tarball packages, not uploaded: there is no bug to close."
   echo "tovikbit: initial-upload-closes-no-bugs"
 } >"$debian/tovikbit.lintian-overrides"
+{
+  echo "# Built to show that the tarball packages, not uploaded: there is no bug to close."
+  echo "tovikbit-rate: initial-upload-closes-no-bugs"
+} >"$debian/tovikbit-rate.lintian-overrides"
 cat "$debian/control"
 
 (cd "$tree" && dpkg-checkbuilddeps) >"$work/builddeps.log" 2>&1 || {
