@@ -7,9 +7,11 @@
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/rate.h"
+#include "cli/size.h"
 #include "cli/userstore.h"
 #include "product/product.h"
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -34,10 +36,16 @@ int finish(int status) {
 
 int main(int argc, char** argv) {
   using namespace tovik::cli;
+  // A closed pipe on standard output is a write that fails, and so status 4
+  // with its message, rather than an end by a signal that no caller expects.
+  std::signal(SIGPIPE, SIG_IGN);
   const Parsed parsed = parseArguments(argc, argv);
   if (const auto* error = std::get_if<UsageError>(&parsed)) {
+    if (error->json) {
+      write(stdout, "{\"error\":" + jsonString(error->message) + ",\"status\":2}\n");
+    }
     std::fprintf(stderr, "tovikbit-rate: %s\n%s\n", error->message.c_str(), usageLine);
-    return 2;
+    return finish(2);
   }
   if (const auto* info = std::get_if<Info>(&parsed)) {
     if (*info == Info::Help) {
@@ -55,6 +63,14 @@ int main(int argc, char** argv) {
     write(stdout, run.text.out);
     write(stderr, run.text.err);
     return finish(run.status);
+  }
+  if (request.mode == Mode::Size) {
+    const SizeOutcome size = sizeOf(request);
+    const Text text = request.json      ? sizeJson(size, *request.length)
+                      : request.explain ? sizeExplained(size, *request.length)
+                                        : sizePlain(size);
+    write(stdout, text.out);
+    return finish(0);
   }
   std::unique_ptr<tovik::SettingsStore> store = request.noDefaults ? nullptr : makeUserStore();
   const Outcome outcome = workOut(request, store.get());

@@ -1,7 +1,15 @@
 #include "cli/options.h"
 
+#include "cli/mediainput.h"
+#include "core/lengths.h"
+#include "core/sizes.h"
+
 #include <getopt.h>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +25,8 @@ enum LongOnly : int {
   rawOption,
   noDefaultsOption,
   limitOption,
+  videoOption,
+  unitOption,
   containerOption,
   encoderOption,
   outputOption,
@@ -26,17 +36,19 @@ enum LongOnly : int {
 constexpr option longOptions[] = {
     {"length", required_argument, nullptr, 'l'},
     {"size", required_argument, nullptr, 's'},
+    {"limit", required_argument, nullptr, limitOption},
     {"audio", required_argument, nullptr, 'a'},
     {"no-audio", no_argument, nullptr, noAudioOption},
     {"video-size", required_argument, nullptr, videoSizeOption},
     {"standard", no_argument, nullptr, standardOption},
     {"raw", no_argument, nullptr, rawOption},
-    {"no-defaults", no_argument, nullptr, noDefaultsOption},
-    {"limit", required_argument, nullptr, limitOption},
+    {"video", required_argument, nullptr, videoOption},
+    {"unit", required_argument, nullptr, unitOption},
     {"container", required_argument, nullptr, containerOption},
     {"encoder", required_argument, nullptr, encoderOption},
     {"output", required_argument, nullptr, outputOption},
     {"ffmpeg", no_argument, nullptr, ffmpegOption},
+    {"no-defaults", no_argument, nullptr, noDefaultsOption},
     {"explain", no_argument, nullptr, 'e'},
     {"json", no_argument, nullptr, 'j'},
     {"help", no_argument, nullptr, 'h'},
@@ -47,20 +59,95 @@ constexpr option longOptions[] = {
 // The leading ':' tells a missing value from an unknown option.
 constexpr const char* shortOptions = ":l:s:a:ejhV";
 
+struct ModeName {
+  Mode mode;
+  std::string_view name;
+};
+
+constexpr std::array<ModeName, 5> modeNames{{{Mode::Video, "video"},
+                                             {Mode::Audio, "audio"},
+                                             {Mode::Size, "size"},
+                                             {Mode::Fit, "fit"},
+                                             {Mode::Check, "check"}}};
+
+constexpr unsigned bit(Mode mode) {
+  return 1u << static_cast<unsigned>(mode);
+}
+
+// The modes an option belongs to; one not listed here belongs to every mode.
+struct Belonging {
+  int option;
+  unsigned modes;
+};
+
+constexpr Belonging belongings[] = {
+    {'l', bit(Mode::Video) | bit(Mode::Audio) | bit(Mode::Size)},
+    {'s', bit(Mode::Video) | bit(Mode::Audio)},
+    {limitOption, bit(Mode::Video) | bit(Mode::Audio) | bit(Mode::Fit) | bit(Mode::Check)},
+    {'a', bit(Mode::Video) | bit(Mode::Size) | bit(Mode::Fit)},
+    {noAudioOption, bit(Mode::Video) | bit(Mode::Fit)},
+    {videoSizeOption, bit(Mode::Audio)},
+    {standardOption, bit(Mode::Audio)},
+    {rawOption, bit(Mode::Audio)},
+    {videoOption, bit(Mode::Size)},
+    {unitOption, bit(Mode::Size)},
+    {containerOption, bit(Mode::Fit)},
+    {encoderOption, bit(Mode::Fit)},
+    {outputOption, bit(Mode::Fit)},
+    {ffmpegOption, bit(Mode::Fit)},
+    {noDefaultsOption, bit(Mode::Video) | bit(Mode::Audio)},
+};
+
 std::optional<Mode> modeNamed(std::string_view word) {
-  if (word == "video") {
-    return Mode::Video;
-  }
-  if (word == "audio") {
-    return Mode::Audio;
-  }
-  if (word == "fit") {
-    return Mode::Fit;
-  }
-  if (word == "check") {
-    return Mode::Check;
+  for (const ModeName& mode : modeNames) {
+    if (mode.name == word) {
+      return mode.mode;
+    }
   }
   return std::nullopt;
+}
+
+// "a", "a or b", "a, b or c".
+std::string alternatives(const std::vector<std::string>& words, std::string_view last) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0 && i + 1 == words.size()) {
+      text.append(" ").append(last).append(" ");
+    } else if (i > 0) {
+      text.append(", ");
+    }
+    text.append(words[i]);
+  }
+  return text;
+}
+
+std::string modeList(unsigned modes, std::string_view last) {
+  std::vector<std::string> names;
+  for (const ModeName& mode : modeNames) {
+    if ((modes & bit(mode.mode)) != 0) {
+      names.emplace_back(mode.name);
+    }
+  }
+  return alternatives(names, last);
+}
+
+// "--name" of a long option, from its value.
+std::string longName(int value) {
+  for (const option& o : longOptions) {
+    if (o.name != nullptr && o.val == value) {
+      return std::string("--") + o.name;
+    }
+  }
+  return {};
+}
+
+bool takesNoValue(int value) {
+  for (const option& o : longOptions) {
+    if (o.name != nullptr && o.val == value) {
+      return o.has_arg == no_argument;
+    }
+  }
+  return false;
 }
 
 // The option as it was written, without a value joined to it with '='.
@@ -72,57 +159,61 @@ std::string writtenOption(char** argv, int index) {
   return written;
 }
 
-// fit SOURCE or check FILE, with the options each takes.
-Parsed mediaRequest(Request request, const std::vector<std::string>& operands,
-                    const std::vector<std::string>& rateOptions, const std::vector<std::string>& fitOptions,
-                    bool audioModeOption) {
-  const bool fit = request.mode == Mode::Fit;
-  const std::string name = fit ? "fit" : "check";
-  if (operands.empty()) {
-    return UsageError{std::string("name the ") + (fit ? "source" : "file") + " to read: tovikbit-rate " +
-                      name + (fit ? " SOURCE" : " FILE") + " --limit SIZE"};
+// What getopt_long refused: a value given to an option that takes none, an
+// unknown short option, or a long name that is unknown or an abbreviation of
+// several.
+std::string refused(char** args, int index, int shortOption) {
+  if (shortOption != 0 && takesNoValue(shortOption)) {
+    return "option '" + longName(shortOption) + "' takes no value";
   }
-  if (operands.size() > 1) {
-    return UsageError{"unexpected argument '" + operands[1] + "'"};
+  if (shortOption != 0) {
+    return std::string("unknown option '-") + static_cast<char>(shortOption) + "'";
   }
-  request.source = operands.front();
-  if (!rateOptions.empty()) {
-    return UsageError{rateOptions.front() + " is an option of video and audio"};
+  const std::string written = writtenOption(args, index);
+  std::vector<std::string> candidates;
+  for (const option& o : longOptions) {
+    if (o.name != nullptr && written.size() > 2 && std::string_view(o.name).starts_with(written.substr(2))) {
+      candidates.push_back(std::string("--") + o.name);
+    }
   }
-  if (audioModeOption) {
-    return UsageError{"--video-size, --standard and --raw are options of audio"};
+  if (candidates.size() > 1) {
+    return "option '" + written + "' is ambiguous: it could mean " + alternatives(candidates, "or");
   }
-  if (!fit && (request.audio || request.noAudio || !fitOptions.empty())) {
-    return UsageError{(!fitOptions.empty() ? fitOptions.front()
-                       : request.noAudio   ? std::string("--no-audio")
-                                           : std::string("--audio")) +
-                      " is an option of fit"};
-  }
-  if (!request.limit) {
-    return UsageError{"give the size limit: --limit SIZE, e.g. --limit 25MiB"};
-  }
-  if (request.audio && request.noAudio) {
-    return UsageError{"--audio and --no-audio cannot both be given"};
-  }
-  if (static_cast<int>(request.explain) + static_cast<int>(request.json) + static_cast<int>(request.ffmpeg) >
-      1) {
-    return UsageError{"give at most one of --explain, --json and --ffmpeg"};
-  }
-  return request;
+  return "unknown option '" + written + "'";
 }
+
+// A rate in whole kbit/s, as in "1392" or ffmpeg's "1392k"; none for
+// anything else or above 10 Gbit/s.
+std::optional<std::uint64_t> wholeRate(std::string_view text) {
+  if (text.ends_with('k')) {
+    text.remove_suffix(1);
+  }
+  std::uint64_t rate = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rate);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || rate > 10'000'000) {
+    return std::nullopt;
+  }
+  return rate;
+}
+
+const std::string lengthForms = "give minutes, m:ss or h:mm:ss";
 
 } // namespace
 
 Parsed parseArguments(int argc, char** argv) {
   Request request;
-  bool audioGiven = false;
-  bool videoSizeGiven = false;
-  bool snapGiven = false;
+  std::vector<int> given; // the options given, each once, in their first order
+  std::optional<std::string> videoText;
   std::string snapOption;
   std::vector<std::string> operands;
-  std::vector<std::string> mediaOptions; // options of fit and check
-  std::vector<std::string> fitOptions;   // options of fit alone
-  std::vector<std::string> rateOptions;  // options of video and audio alone
+  // The first usage error; the arguments are still read to the end, to know
+  // whether --json asks for the answer as an object.
+  std::optional<std::string> error;
+  const auto fail = [&](std::string message) {
+    if (!error) {
+      error = std::move(message);
+    }
+  };
 
   // The mode first, as the usage writes it, leaves getopt the options alone,
   // whether or not it may reorder the arguments (POSIXLY_CORRECT).
@@ -137,59 +228,57 @@ Parsed parseArguments(int argc, char** argv) {
   char** args = argv + first;
   int option = 0;
   while ((option = getopt_long(count, args, shortOptions, longOptions, nullptr)) != -1) {
+    if (option != ':' && option != '?' && std::find(given.begin(), given.end(), option) == given.end()) {
+      given.push_back(option);
+    }
     switch (option) {
     case 'l':
       request.length = optarg;
-      rateOptions.emplace_back("--length");
       break;
     case 's':
       request.size = optarg;
-      rateOptions.emplace_back("--size");
+      break;
+    case limitOption:
+      request.limit = optarg;
       break;
     case 'a':
       request.audio = optarg;
       request.audioRates.emplace_back(optarg);
-      audioGiven = true;
       break;
     case noAudioOption:
       request.noAudio = true;
-      audioGiven = true;
       break;
     case videoSizeOption:
       request.videoSize = optarg;
-      videoSizeGiven = true;
       break;
     case standardOption:
     case rawOption:
       if (request.standard && *request.standard != (option == standardOption)) {
-        return UsageError{"--standard and --raw cannot both be given"};
+        fail("--standard and --raw cannot both be given");
       }
       request.standard = option == standardOption;
-      snapGiven = true;
       snapOption = option == standardOption ? "--standard" : "--raw";
+      break;
+    case videoOption:
+      videoText = optarg;
+      break;
+    case unitOption:
+      request.unit = optarg;
       break;
     case noDefaultsOption:
       request.noDefaults = true;
       break;
-    case limitOption:
-      request.limit = optarg;
-      mediaOptions.emplace_back("--limit");
-      break;
     case containerOption:
       request.container = optarg;
-      fitOptions.emplace_back("--container");
       break;
     case encoderOption:
       request.encoder = optarg;
-      fitOptions.emplace_back("--encoder");
       break;
     case outputOption:
       request.output = optarg;
-      fitOptions.emplace_back("--output");
       break;
     case ffmpegOption:
       request.ffmpeg = true;
-      fitOptions.emplace_back("--ffmpeg");
       break;
     case 'e':
       request.explain = true;
@@ -198,62 +287,130 @@ Parsed parseArguments(int argc, char** argv) {
       request.json = true;
       break;
     case 'h':
-      return Info::Help;
     case 'V':
-      return Info::Version;
-    case ':':
-      return UsageError{"option '" + writtenOption(args, optind - 1) + "' needs a value"};
-    default:
-      if (optopt != 0) {
-        return UsageError{std::string("unknown option '-") + static_cast<char>(optopt) + "'"};
+      // As GNU programs do: what comes before decides, what follows is not read.
+      if (!error) {
+        return option == 'h' ? Info::Help : Info::Version;
       }
-      return UsageError{"unknown option '" + writtenOption(args, optind - 1) + "'"};
+      break;
+    case ':':
+      fail("option '" + writtenOption(args, optind - 1) + "' needs a value");
+      break;
+    default:
+      fail(refused(args, optind - 1, optopt));
+      break;
     }
   }
   for (int i = optind; i < count; ++i) {
     operands.emplace_back(args[i]);
   }
-  if (!mode) {
+  if (!mode && !error) {
     if (operands.empty()) {
-      return UsageError{"say which rate to work out: video or audio"};
+      fail("say what to work out: " + modeList(~0u, "or"));
+    } else if (!(mode = modeNamed(operands.front()))) {
+      fail("unknown rate '" + operands.front() + "': say " + modeList(~0u, "or"));
+    } else {
+      operands.erase(operands.begin());
     }
-    mode = modeNamed(operands.front());
-    if (!mode) {
-      return UsageError{"unknown rate '" + operands.front() + "': say video or audio"};
+  }
+  // fit and check read one file, named after the mode.
+  if (mode && (*mode == Mode::Fit || *mode == Mode::Check) && !error) {
+    const bool fit = *mode == Mode::Fit;
+    if (operands.empty()) {
+      fail(std::string("name the ") + (fit ? "source" : "file") + " to read: tovikbit-rate " +
+           (fit ? "fit SOURCE" : "check FILE") + " --limit SIZE");
+    } else {
+      request.source = operands.front();
+      operands.erase(operands.begin());
     }
-    operands.erase(operands.begin());
-  }
-  if (*mode == Mode::Fit || *mode == Mode::Check) {
-    request.mode = *mode;
-    return mediaRequest(std::move(request), operands, rateOptions, fitOptions, videoSizeGiven || snapGiven);
-  }
-  if (!mediaOptions.empty() || !fitOptions.empty()) {
-    const std::string& named = mediaOptions.empty() ? fitOptions.front() : mediaOptions.front();
-    return UsageError{named +
-                      (mediaOptions.empty() ? " is an option of fit" : " is an option of fit and check")};
   }
   if (!operands.empty()) {
-    return UsageError{"unexpected argument '" + operands.front() + "'"};
+    fail("unexpected argument '" + operands.front() + "'");
+  }
+  if (error) {
+    return UsageError{*error, request.json};
   }
   request.mode = *mode;
   if (request.audio && request.noAudio) {
-    return UsageError{"--audio and --no-audio cannot both be given"};
+    fail("--audio and --no-audio cannot both be given");
   }
-  if (request.mode == Mode::Video && (videoSizeGiven || snapGiven)) {
-    return UsageError{std::string(videoSizeGiven ? "--video-size" : snapOption) + " is an option of audio"};
+  if (request.size && request.limit) {
+    fail("--size and --limit cannot both be given");
   }
-  if (request.mode == Mode::Audio && audioGiven) {
-    return UsageError{std::string(request.noAudio ? "--no-audio" : "--audio") + " is an option of video"};
+  for (const int o : given) {
+    for (const Belonging& belonging : belongings) {
+      if (belonging.option == o && (belonging.modes & bit(request.mode)) == 0) {
+        fail((o == standardOption || o == rawOption ? snapOption : longName(o)) + " is an option of " +
+             modeList(belonging.modes, "and"));
+      }
+    }
   }
-  if (request.explain && request.json) {
-    return UsageError{"--explain and --json cannot both be given"};
+  if (static_cast<int>(request.explain) + static_cast<int>(request.json) + static_cast<int>(request.ffmpeg) >
+      1) {
+    fail(request.ffmpeg ? "give at most one of --explain, --json and --ffmpeg"
+                        : "--explain and --json cannot both be given");
+  }
+  if ((request.mode == Mode::Fit || request.mode == Mode::Check) && !request.limit) {
+    fail("give the size limit: --limit SIZE, e.g. --limit 25MiB");
+  }
+  if (error) {
+    return UsageError{*error, request.json};
+  }
+
+  // The values that are read here rather than typed into a box.
+  if (request.length && (request.mode == Mode::Size || lengths::isClock(*request.length))) {
+    request.lengthMilliseconds = lengths::parseLength(*request.length);
+    if (!request.lengthMilliseconds) {
+      fail("--length '" + *request.length + "': " + lengthForms);
+    }
+  }
+  if (request.limit) {
+    const std::variant<Limit, std::string> limit = limitFrom(*request.limit);
+    if (const auto* problem = std::get_if<std::string>(&limit)) {
+      fail(*problem);
+    } else {
+      request.limitBytes = std::get<Limit>(limit).bytes;
+    }
+  }
+  if (request.mode == Mode::Size) {
+    if (!request.length || !videoText) {
+      fail("size needs --length and --video");
+    }
+    if (videoText && !(request.video = wholeRate(*videoText))) {
+      fail("--video '" + *videoText + "': give a whole number of kbit/s, such as 1392");
+    }
+    for (const std::string& text : request.audioRates) {
+      const std::optional<std::uint64_t> rate = wholeRate(text);
+      if (!rate) {
+        fail("--audio '" + text + "': give a whole number of kbit/s, such as 128");
+      }
+      request.audioKbits.push_back(rate.value_or(0));
+    }
+    std::uint64_t total = request.video.value_or(0);
+    for (const std::uint64_t rate : request.audioKbits) {
+      total += rate;
+    }
+    if (total > UINT64_MAX / lengths::longestMilliseconds) {
+      fail("the rates add up to more than " + std::to_string(UINT64_MAX / lengths::longestMilliseconds) +
+           " kbit/s");
+    }
+    if (request.unit && !sizes::unitNamed(*request.unit)) {
+      fail("--unit '" + *request.unit + "': give one of " + sizes::unitList());
+    }
+  }
+  if (error) {
+    return UsageError{*error, request.json};
   }
   return request;
 }
 
 const char* helpText() {
-  return R"(Usage: tovikbit-rate video [--length MIN] [--size MB] [--audio KBPS | --no-audio]
-  or:  tovikbit-rate audio [--length MIN] [--size MB] [--video-size MB] [--standard | --raw]
+  return R"(Usage: tovikbit-rate video [--length LEN] [--size MB | --limit SIZE]
+                           [--audio KBPS | --no-audio]
+  or:  tovikbit-rate audio [--length LEN] [--size MB | --limit SIZE]
+                           [--video-size MB] [--standard | --raw]
+  or:  tovikbit-rate size --length LEN --video KBPS [--audio KBPS]...
+                          [--unit UNIT]
   or:  tovikbit-rate fit SOURCE --limit SIZE [--audio KBPS]... [--no-audio]
                      [--container mp4|mkv|webm] [--encoder x264|x265|vp9|av1]
                      [--output NAME] [--explain | --ffmpeg | --json]
@@ -262,15 +419,23 @@ Work out a bit rate as the TovikBit window does, for scripts and terminals.
 
   video   the average video bit rate that fills the file, after the audio rate
   audio   the audio bit rate left once the video part takes its size
+  size    the reverse: the size of a file at the given rates (streams alone,
+          before the container's overhead)
   fit     the video rate (kbit/s) at which a two-pass encode of SOURCE fits
           the limit, with the container's overhead and the encoder's
           tolerance as measured on real encodes
   check   whether a finished FILE fits the limit, and by how much
 
-Inputs (each typed as into the window's box and read the same way; one left
-out comes from the defaults the window loads at start):
-  -l, --length=MIN       length of the video in minutes
+Inputs of video and audio (each typed as into the window's box and read the
+same way; one left out comes from the defaults the window loads at start):
+  -l, --length=LEN       length of the video in minutes, or as m:ss or h:mm:ss
+                         (typed into the box as minutes, rounded up so that
+                         the rate never comes out higher than the exact length
+                         gives)
   -s, --size=MB          desired size of the whole file in megabytes
+      --limit=SIZE       the size as a number and a unit (B, kB, KiB, MB, MiB,
+                         GB, GiB), typed into the box as megabytes, rounded
+                         down; instead of --size
   -a, --audio=KBPS       audio bit rate taken off, in kbit/s (video)
       --no-audio         take no audio rate off (video)
       --video-size=MB    size of the video part in megabytes (audio)
@@ -279,11 +444,18 @@ out comes from the defaults the window loads at start):
       --raw              show the audio rate as it comes out (audio)
       --no-defaults      use the built-in defaults, not the stored ones
 
+Inputs of size:
+  -l, --length=LEN       minutes, m:ss or h:mm:ss
+      --video=KBPS       the video rate in whole kbit/s
+  -a, --audio=KBPS       an audio track's rate in whole kbit/s; once per track
+      --unit=UNIT        the unit of the second line (B, kB, KiB, MB, MiB, GB,
+                         GiB; B when not given)
+
 Fit and check (SOURCE and FILE are read with FFmpeg's libraries):
       --limit=SIZE       the size the file must not exceed, with its unit:
                          B, kB, MB, GB (powers of 1000) or KiB, MiB, GiB
                          (powers of 1024), e.g. 25MiB or "8 MB"
-      --audio=KBPS       fit: one output audio track at this rate; repeat it
+  -a, --audio=KBPS       fit: one output audio track at this rate; repeat it
                          for each track (left out: the source's own tracks,
                          copied at their own rates)
       --no-audio         fit: no audio in the output
@@ -296,27 +468,32 @@ Fit and check (SOURCE and FILE are read with FFmpeg's libraries):
 Output:
   -e, --explain          after the result, show the working and what decides
                          whether a file really fits
-  -j, --json             print one JSON object instead
+  -j, --json             print one JSON object instead, whatever the status
   -h, --help             show this help and exit
   -V, --version          show the version and exit
 
-One MB counts as 1024 x 8 kbit (1,024,000 bytes at 1000 bits per kbit).
+One MB of the window counts as 1024 x 8 kbit (1,024,000 bytes at 1000 bits per
+kbit): not a decimal MB (1,000,000 bytes) and not a MiB (1,048,576 bytes).
+size prints the size in these megabytes on its first line and in the unit
+asked for on its second.
 
 Exit status:
   0  the result, above zero, alone on one line of standard output
   1  invalid inputs: each problem on a line of standard error
-  2  a usage error, or a value the window's box would cut or refuse
+  2  a usage error, or a value the window's box would cut or refuse, given or
+     stored
   3  the result is not above zero: it is printed, and the window's hint is
      written to standard error
-  4  the output could not be written
+  4  the output could not be written (a full disk, a closed pipe)
   5  check: the file is larger than the limit (by how much, and a video
      rate for another attempt, on standard error)
 For fit and check, 1 means the file could not be read as a video (the reason
 on standard error), and 3 that the limit leaves no room for the video (the
 shortfall on standard error); nothing is printed on standard output then.
 
-Example:  ffmpeg ... -b:v "$(tovikbit-rate video --length 60 --size 700)k" ...
-          ffmpeg -i in.mkv ... $(tovikbit-rate fit in.mkv --limit 25MiB --ffmpeg)
+Examples:
+  ffmpeg ... -b:v "$(tovikbit-rate video --length 1:30:00 --limit 700MB)k" ...
+  ffmpeg -i in.mkv ... $(tovikbit-rate fit in.mkv --limit 25MiB --ffmpeg) ...
 )";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -10,26 +11,33 @@
 // unique abbreviations of long names, "--" ends the options).
 namespace tovik::cli {
 
-// fit and check read a media file (cli/fit.h, cli/check.h).
-enum class Mode { Video, Audio, Fit, Check };
+// video and audio are the window's own; size is the reverse, the size a rate
+// gives; fit and check read a media file (cli/fit.h, cli/check.h).
+enum class Mode { Video, Audio, Size, Fit, Check };
 
 // What to work out, with the texts to type into the window's boxes. An input
 // left out keeps what the window loads at start.
 struct Request {
   Mode mode = Mode::Video;
   std::optional<std::string> length;
+  // --length in clock form (m:ss, h:mm:ss), or for size in any form.
+  std::optional<std::uint64_t> lengthMilliseconds;
   std::optional<std::string> size;
-  std::optional<std::string> audio;     // video mode: ticks the audio box, then types this
-  bool noAudio = false;                 // video mode: unticks the audio box
-  std::optional<std::string> videoSize; // audio mode
-  std::optional<bool> standard;         // audio mode: --standard or --raw
+  std::optional<std::string> limit; // the file size with its unit (video, audio: instead of --size)
+  std::optional<std::uint64_t> limitBytes;
+  std::optional<std::string> audio;      // video mode: ticks the audio box, then types this
+  std::vector<std::string> audioRates;   // every --audio, in order (fit: one per output track)
+  std::vector<std::uint64_t> audioKbits; // size: each of audioRates read, in kbit/s
+  bool noAudio = false;                  // video mode: unticks the audio box
+  std::optional<std::string> videoSize;  // audio mode
+  std::optional<bool> standard;          // audio mode: --standard or --raw
+  std::optional<std::uint64_t> video;    // size: the video rate in kbit/s
+  std::optional<std::string> unit;       // size: the unit of the size, a symbol of core/sizes.h
   bool noDefaults = false;
   bool explain = false;
   bool json = false;
   // fit and check
   std::string source;                   // the media file
-  std::optional<std::string> limit;     // a size with its unit
-  std::vector<std::string> audioRates;  // fit: each --audio, one per output track
   std::optional<std::string> container; // fit: mp4, mkv or webm
   std::optional<std::string> encoder;   // fit: x264, x265, vp9 or av1
   std::optional<std::string> output;    // fit: the output's name, for its container
@@ -38,9 +46,11 @@ struct Request {
 
 enum class Info { Help, Version };
 
-// A usage error: the message for its first line.
+// A usage error: the message for its first line, and whether --json asked
+// for the answer as an object.
 struct UsageError {
   std::string message;
+  bool json = false;
 };
 
 using Parsed = std::variant<Request, Info, UsageError>;
@@ -48,7 +58,7 @@ using Parsed = std::variant<Request, Info, UsageError>;
 Parsed parseArguments(int argc, char** argv);
 
 inline constexpr const char* usageLine =
-    "Usage: tovikbit-rate video|audio [OPTION]...  ('tovikbit-rate --help' lists the options)";
+    "Usage: tovikbit-rate video|audio|size|fit|check [OPTION]...  ('tovikbit-rate --help' lists the options)";
 
 const char* helpText();
 

@@ -1,8 +1,12 @@
 #include "cli/output.h"
 
 #include "cli/console.h"
+#include "core/decimals.h"
+#include "core/lengths.h"
 #include "core/numbers.h"
 #include "core/rates.h"
+#include "core/sizes.h"
+#include "window/controls.h"
 
 #include <array>
 #include <charconv>
@@ -24,12 +28,20 @@ std::string lines(const std::vector<std::string>& texts) {
 
 // Problems and hint go to standard error in every form of output.
 std::string diagnostics(const Outcome& outcome) {
+  // The result and status stand; the person learns why their saved values
+  // were not used.
   std::string err;
+  if (!outcome.defaultsProblem.empty()) {
+    err += "tovikbit-rate: the stored defaults cannot be read, so the built-in ones stand in: " +
+           outcome.defaultsProblem + "\n";
+  }
   if (outcome.status() == 2) {
     for (const std::string& cut : outcome.cut) {
       err += "tovikbit-rate: " + cut + "\n";
     }
-    err += "tovikbit-rate: give a value the window's box keeps whole\n";
+    err += outcome.storedCut
+               ? "tovikbit-rate: give the value with its option, or save new defaults in the window\n"
+               : "tovikbit-rate: give a value the window's box keeps whole\n";
     return err;
   }
   err += lines(outcome.problems);
@@ -62,6 +74,30 @@ std::string inputLine(std::string_view name, const Input& input, std::string_vie
   return line;
 }
 
+// How a clock length or a limit with its unit became the box's text.
+std::string lengthConverted(const Outcome& outcome) {
+  if (!outcome.lengthMilliseconds) {
+    return {};
+  }
+  const double minutes =
+      static_cast<double>(*outcome.lengthMilliseconds) / static_cast<double>(lengths::millisecondsPerMinute);
+  return "    from " + outcome.length.given + " = " + exactText(minutes) +
+         " minutes, rounded up to the box's " + std::to_string(rowOf(Id::txtLength).maxLength) +
+         " characters,\n    so that the rate never comes out higher than the exact length gives\n";
+}
+
+std::string sizeConverted(const Outcome& outcome) {
+  if (!outcome.limitBytes) {
+    return {};
+  }
+  const double megabytes =
+      static_cast<double>(*outcome.limitBytes) / static_cast<double>(sizes::windowMegabyteBytes);
+  return "    from --limit " + outcome.size.given + " = " + std::to_string(*outcome.limitBytes) +
+         " bytes = " + exactText(megabytes) + " MB,\n    rounded down to the box's " +
+         std::to_string(rowOf(Id::txtSize).maxLength) +
+         " characters, so that the file never comes out\n    larger than the limit\n";
+}
+
 // The values after each step of the window's formula, for the inputs as read.
 RateSteps stepsOf(const Outcome& outcome) {
   if (outcome.mode == Mode::Video) {
@@ -83,8 +119,8 @@ std::string working(const Outcome& outcome) {
   std::string text = video ? "Video mode: the average video bit rate that fills the file.\n"
                            : "Audio mode: the audio bit rate left once the video part takes its size.\n";
   text += "Inputs, as the window reads them:\n";
-  text += inputLine("length of video", outcome.length, "minutes");
-  text += inputLine("file size", outcome.size, "MB");
+  text += inputLine("length of video", outcome.length, "minutes") + lengthConverted(outcome);
+  text += inputLine("file size", outcome.size, "MB") + sizeConverted(outcome);
   if (video) {
     if (outcome.audioTicked) {
       text += inputLine("audio taken off", outcome.audio, "kbit/s");
@@ -152,7 +188,8 @@ constexpr std::string_view fitNote =
 exactly that average and the container adds nothing. Neither holds:
 - The unit: a limit in MiB (1,048,576 bytes) leaves 2.3% spare, but a limit in
   millions of bytes is 2.4% smaller than the same number of MB here: give the
-  limit x 0.9765625 then (1,000,000 / 1,024,000).
+  limit with its unit instead of --size (--limit 25MB, --limit 25MiB), and the
+  largest size the box holds within it is typed for you.
 - The container: its headers, index and per-frame framing are bytes on top of
   the rates. MP4's sample tables typically hold 4 bytes or more for each frame,
   and a Matroska block spends some 4 bytes of header plus its element's ID and
@@ -170,22 +207,22 @@ So below a hard limit, leave a margin: a few per cent is usual, more for
 MPEG-TS or one-pass encodes; check the finished file's size.
 )";
 
-std::string jsonNumber(double value) {
-  return std::isfinite(value) ? exactText(value) : "null";
-}
-
-std::string jsonInput(const Input& input) {
-  return "{\"text\":" + jsonString(input.text) + ",\"value\":" + jsonNumber(input.value) +
-         ",\"source\":" + jsonString(sourceName(input.source)) + "}";
-}
-
-std::string jsonList(const std::vector<std::string>& texts) {
-  std::string list = "[";
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    list += i == 0 ? "" : ",";
-    list += jsonString(texts[i]);
+// For a size given in this program's megabytes, what to give if the number
+// was meant as millions of bytes: both forms are taken as they are.
+std::string decimalAdvice(const Outcome& outcome) {
+  const double size = outcome.size.value;
+  // Beyond 2^53 bytes no limit is real, and the cast below would not be exact.
+  if (outcome.limitBytes || !(size > 0) || size * 1e6 > 9e15) {
+    return {};
   }
-  return list + "]";
+  const auto bytes = static_cast<std::uint64_t>(size * 1e6);
+  const std::optional<std::string> fitting = decimals::fitted(
+      bytes, sizes::windowMegabyteBytes, rowOf(Id::txtSize).maxLength, decimals::Rounding::Down);
+  if (!fitting) {
+    return {};
+  }
+  return "If " + outcome.size.text + " is a limit in millions of bytes: --limit " + outcome.size.text +
+         "MB, or --size " + *fitting + ".\n";
 }
 
 } // namespace
@@ -244,6 +281,32 @@ std::string jsonString(std::string_view text) {
   return out + "\"";
 }
 
+std::string jsonNumber(double value) {
+  return std::isfinite(value) ? exactText(value) : "null";
+}
+
+std::string jsonList(const std::vector<std::string>& texts) {
+  std::string list = "[";
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    list += i == 0 ? "" : ",";
+    list += jsonString(texts[i]);
+  }
+  return list + "]";
+}
+
+namespace {
+
+std::string jsonInput(const Input& input) {
+  std::string object = "{\"text\":" + jsonString(input.text) + ",\"value\":" + jsonNumber(input.value) +
+                       ",\"source\":" + jsonString(sourceName(input.source));
+  if (!input.given.empty()) {
+    object += ",\"given\":" + jsonString(input.given);
+  }
+  return object + "}";
+}
+
+} // namespace
+
 std::string exactText(double value) {
   if (std::isnan(value)) {
     return "NaN";
@@ -268,16 +331,13 @@ Text explained(const Outcome& outcome) {
   text.out += '\n';
   text.out += working(outcome);
   if (outcome.status() != 1) {
-    text.out += "\n" + std::string(fitNote);
+    text.out += "\n" + std::string(fitNote) + decimalAdvice(outcome);
   }
   return text;
 }
 
 Text json(const Outcome& outcome) {
   const int status = outcome.status();
-  if (status == 2) {
-    return {{}, diagnostics(outcome)};
-  }
   const bool video = outcome.mode == Mode::Video;
   std::string out = "{\"mode\":" + jsonString(video ? "video" : "audio");
   out += ",\"inputs\":{\"length\":" + jsonInput(outcome.length) + ",\"size\":" + jsonInput(outcome.size);
@@ -288,13 +348,19 @@ Text json(const Outcome& outcome) {
     out += ",\"videoSize\":" + jsonInput(outcome.videoSize);
     out += std::string(",\"standard\":") + (outcome.standard ? "true" : "false");
   }
-  out += "},\"result\":" + (status == 1 ? std::string("null") : jsonString(outcome.result));
-  if (status != 1) {
+  const bool worked = status == 0 || status == 3;
+  out += "},\"result\":" + (worked ? jsonString(outcome.result) : std::string("null"));
+  if (worked) {
     out += ",\"rate\":" + jsonNumber(stepsOf(outcome).back());
   }
+  out += ",\"cut\":" + jsonList(outcome.cut);
+  // With a value cut, the window's problems and hint are of what the box
+  // kept, not of what was given: they are left out, as in plain output.
   out += ",\"problems\":";
-  out += jsonList(outcome.problems);
-  out += ",\"hint\":" + (outcome.hint.empty() ? std::string("null") : jsonString(outcome.hint));
+  out += jsonList(status == 1 ? outcome.problems : std::vector<std::string>{});
+  out += ",\"hint\":" + (worked && !outcome.hint.empty() ? jsonString(outcome.hint) : std::string("null"));
+  out += ",\"defaultsProblem\":" +
+         (outcome.defaultsProblem.empty() ? std::string("null") : jsonString(outcome.defaultsProblem));
   out += ",\"status\":" + std::to_string(status) + "}\n";
   return {out, diagnostics(outcome)};
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What tovikbit-rate writes: the result alone, the working in words, or one
 // JSON object.
@@ -25,13 +26,18 @@ Text explained(const Outcome& outcome);
 // as well, as in plain output.
 Text json(const Outcome& outcome);
 
+// A JSON string: quotes, backslashes and control characters escaped, and
+// bytes that are not UTF-8 replaced by U+FFFD.
+std::string jsonString(std::string_view text);
+
+// A number as JSON writes it: exactText, or null for infinity and NaN.
+std::string jsonNumber(double value);
+
+// An array of strings.
+std::string jsonList(const std::vector<std::string>& texts);
+
 // The values a value is shown with: the shortest text that reads back as the
 // same double; "infinity" and "NaN" for the others.
 std::string exactText(double value);
-
-// A JSON string: quotes, backslashes and control characters escaped, and
-// bytes that are not UTF-8 replaced by U+FFFD, so that any text makes a valid
-// document.
-std::string jsonString(std::string_view text);
 
 } // namespace tovik::cli

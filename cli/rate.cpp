@@ -1,7 +1,10 @@
 #include "cli/rate.h"
 
 #include "cli/console.h"
+#include "core/decimals.h"
+#include "core/lengths.h"
 #include "core/numbers.h"
+#include "core/sizes.h"
 #include "defaults/storeddefaults.h"
 #include "window/detailline.h"
 #include "window/frmmain.h"
@@ -49,6 +52,14 @@ private:
   UserActions& user_;
 };
 
+// numerator / denominator as the box's text, rounded the safe way; when it
+// cannot fit, written out in full (rounded the same way) for the box to cut.
+std::string boxText(std::uint64_t numerator, std::uint64_t denominator, Id box, decimals::Rounding rounding) {
+  const std::optional<std::string> fitting =
+      decimals::fitted(numerator, denominator, rowOf(box).maxLength, rounding);
+  return fitting ? *fitting : decimals::fitted(numerator, denominator, 20, rounding).value_or("");
+}
+
 std::string quoted(std::string_view text) {
   std::string quoted(1, '\'');
   quoted += text;
@@ -69,13 +80,14 @@ int Outcome::status() const {
 }
 
 Outcome workOut(const Request& request, SettingsStore* store) {
+  Outcome outcome;
+  outcome.mode = request.mode;
   ReadOnlyStore readOnly(store);
   Driver driver(readOnly);
   driver.form().Form_Load();
+  outcome.defaultsProblem = readOnly.readProblem();
   const Window& model = driver.model();
   const bool video = request.mode == Mode::Video;
-  Outcome outcome;
-  outcome.mode = request.mode;
 
   if (!video) {
     driver.setCheck(Id::optAudio, 1);
@@ -91,23 +103,46 @@ Outcome workOut(const Request& request, SettingsStore* store) {
   struct Box {
     Id id;
     const char* option;
-    const std::optional<std::string>& given;
+    const std::optional<std::string>& given; // the text typed
+    const std::string& written;              // the option's own text, when it is not the one typed
     const defaults::Key& key;
     Input& input;
   };
+  // A clock length and a limit with its unit become the texts a person would
+  // type: the minutes rounded up and the megabytes rounded down to what the
+  // box holds, so that the rate never comes out higher than the exact values
+  // give. One too large for the box is typed whole, and the box cuts it.
+  std::optional<std::string> length = request.length;
+  std::optional<std::string> size = request.size;
+  if (request.lengthMilliseconds) {
+    outcome.lengthMilliseconds = request.lengthMilliseconds;
+    outcome.length.given = *request.length;
+    length = boxText(*request.lengthMilliseconds, lengths::millisecondsPerMinute, Id::txtLength,
+                     decimals::Rounding::Up);
+  }
+  if (request.limitBytes) {
+    outcome.limitBytes = request.limitBytes;
+    outcome.size.given = *request.limit;
+    size = boxText(*request.limitBytes, sizes::windowMegabyteBytes, Id::txtSize, decimals::Rounding::Down);
+  }
+
   const Box boxes[] = {
-      {Id::txtSize, "--size", request.size, defaults::size, outcome.size},
-      {Id::txtLength, "--length", request.length, defaults::length, outcome.length},
-      video
-          ? Box{Id::cboAudio, "--audio", request.audio, defaults::audioBit, outcome.audio}
-          : Box{Id::txtVideoSize, "--video-size", request.videoSize, defaults::videoSize, outcome.videoSize},
+      {Id::txtSize, request.limit ? "--limit" : "--size", size, outcome.size.given, defaults::size,
+       outcome.size},
+      {Id::txtLength, "--length", length, outcome.length.given, defaults::length, outcome.length},
+      video ? Box{Id::cboAudio, "--audio", request.audio, outcome.audio.given, defaults::audioBit,
+                  outcome.audio}
+            : Box{Id::txtVideoSize, "--video-size", request.videoSize, outcome.videoSize.given,
+                  defaults::videoSize, outcome.videoSize},
   };
   // Every text first, then every box committed: a box's check may read
   // another box (the video size is judged against the file size).
   for (const Box& box : boxes) {
     if (box.given && !driver.type(box.id, *box.given)) {
-      outcome.cut.push_back(std::string(box.option) + " " + quoted(*box.given) +
-                            ": the window's box keeps only " + quoted(model[box.id].text) + " of it");
+      const std::string typed =
+          box.written.empty() ? quoted(*box.given) : quoted(box.written) + " (typed as " + *box.given + ")";
+      outcome.cut.push_back(std::string(box.option) + " " + typed + ": the window's box keeps only " +
+                            quoted(model[box.id].text) + " of it");
     }
   }
   const std::string audioTyped = model[Id::cboAudio].text;
@@ -121,6 +156,7 @@ Outcome workOut(const Request& request, SettingsStore* store) {
     outcome.cut.push_back(std::string(request.audio ? "--audio " : "the stored audio bit rate ") +
                           quoted(audioTyped) + ": the window's box cuts it to " +
                           quoted(model[Id::cboAudio].text));
+    outcome.storedCut = !request.audio;
   }
 
   const SettingsStore::Section& stored = readOnly.lastRead();

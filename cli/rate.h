@@ -4,6 +4,7 @@
 #include "platform/settingsstore.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,21 +20,31 @@ struct Input {
   std::string text;
   double value = 0;
   Source source = Source::BuiltIn;
+  // The option's own text when it was turned into the box's text first (a
+  // clock for the length, a size with its unit for the file size).
+  std::string given;
 };
 
 struct Outcome {
   Mode mode = Mode::Video;
   Input length;
   Input size;
-  Input audio;                  // video mode: the audio rate box
-  Input videoSize;              // audio mode
-  bool audioTicked = false;     // video mode: an audio rate is taken off
-  std::int16_t audioTaken = 0;  // the rate taken off, as the window converts it
-  bool standard = false;        // audio mode: snapped to a standard rate
-  std::vector<std::string> cut; // values a box would cut or refuse, one message each
-  std::string result;           // the result box; empty while inputs are invalid
+  Input audio;                                     // video mode: the audio rate box
+  Input videoSize;                                 // audio mode
+  bool audioTicked = false;                        // video mode: an audio rate is taken off
+  std::int16_t audioTaken = 0;                     // the rate taken off, as the window converts it
+  bool standard = false;                           // audio mode: snapped to a standard rate
+  std::vector<std::string> cut;                    // values a box would cut or refuse, one message each
+  bool storedCut = false;                          // one of them is a stored default, not a given value
+  std::optional<std::uint64_t> limitBytes;         // --limit, in bytes
+  std::optional<std::uint64_t> lengthMilliseconds; // --length in clock form
+  std::string result;                              // the result box; empty while inputs are invalid
   std::vector<std::string> problems;
   std::string hint; // the window's hint for a result not above zero
+  // Why the stored defaults could not be read although there is a file for
+  // them (the file and the reason); the built-in ones stood in. Empty when
+  // the read went well, nothing is stored, or none was asked for.
+  std::string defaultsProblem;
 
   // 0 a result above zero, 1 invalid inputs, 2 a value a box would cut,
   // 3 a result not above zero.

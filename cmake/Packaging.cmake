@@ -1,14 +1,30 @@
-# A Debian package of the program: cmake --build <build> --target package.
-# Built from the same install rules as a plain install, into /usr.
+# The Debian packages: cmake --build <build> --target package. Built from the
+# same install rules as a plain install, into /usr, one package per group of
+# install components: tovikbit, the window (component window, and debian for
+# Debian's own files), and tovikbit-rate, the terminal companion (companion
+# and companion-debian), which a person may install without the window and
+# its toolkit, and which alone reads media.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tovikbit)
 set(CPACK_PACKAGE_VENDOR "The TovikBit authors")
 set(CPACK_PACKAGE_CONTACT "The TovikBit authors <me@tovikbit.example>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://tovikbit.example/")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator of the bit rates that fit a video into a file size")
-# Lines of at most 80 columns, as the control file wants them; CPack indents
-# each and turns an empty one into " .".
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL window debian companion companion-debian)
+set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
+set(CPACK_COMPONENT_WINDOW_GROUP window)
+set(CPACK_COMPONENT_DEBIAN_GROUP window)
+set(CPACK_COMPONENT_COMPANION_GROUP companion)
+set(CPACK_COMPONENT_COMPANION-DEBIAN_GROUP companion)
+set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME tovikbit)
+set(CPACK_DEBIAN_COMPANION_PACKAGE_NAME tovikbit-rate)
+# Each package's description is its summary line, then lines of at most 80
+# columns, as the control file wants them; CPack indents each and turns an
+# empty one into " .". An empty CPACK_PACKAGE_DESCRIPTION_SUMMARY keeps CPack
+# from putting one summary (the project's description) above both.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
+string(JOIN "\n" CPACK_DEBIAN_WINDOW_DESCRIPTION
+  "calculator of the bit rates that fit a video into a file size"
   "A one-window calculator for people who encode video to fit a given file"
   "size. Given the length of a video in minutes and the size the finished file"
   "must have in megabytes, it shows the average video bit rate that fills the"
@@ -20,11 +36,28 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   ""
   "Inputs are checked as they are committed, and problems are shown as warning"
   "signs with a line that names them. The five inputs can be saved as per-user"
-  "defaults and restored at any time.")
+  "defaults and restored at any time."
+  ""
+  "The terminal companion tovikbit-rate is in a package of its own.")
+string(JOIN "\n" CPACK_DEBIAN_COMPANION_DESCRIPTION
+  "bit rates that fit a video into a file size, for scripts and terminals"
+  "tovikbit-rate gives scripts and encoder command lines the numbers of the"
+  "TovikBit calculator, without a display: the video bit rate that fills a"
+  "file of a given size, the audio bit rate left, and the reverse, the size"
+  "that given rates make. Lengths are taken as minutes or h:mm:ss, and sizes"
+  "with their unit (MB, MiB, GB, ...), never guessed."
+  ""
+  "It also reads a video file with FFmpeg's libraries and prints the video bit"
+  "rate at which a two-pass encode of it fits a limit, leaving the margin that"
+  "containers and encoders were measured to need, and checks a finished file"
+  "against the limit."
+  ""
+  "Results come alone on a line, as the working in words, or as JSON.")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SOURCE tovikbit)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -34,15 +67,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # recommended packages are left out. The web page's opener is welcome but not
 # needed to run. The font is Liberation 2: Debian 13's fonts-liberation (its
 # fonts-liberation2 is only a transitional package), Debian 12's
-# fonts-liberation2 (its fonts-liberation is still Liberation 1).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, fonts-liberation (>= 1:2) | fonts-liberation2")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# fonts-liberation2 (its fonts-liberation is still Liberation 1). The
+# companion needs only the libraries it links.
+set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, fonts-liberation (>= 1:2) | fonts-liberation2")
+set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Everything a plain install puts in place, and Debian's copyright file,
-# changelog and lintian overrides (dist/), which only the Debian package holds.
-set(CPACK_INSTALL_CMAKE_PROJECTS
-  "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/"
-  "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
 
 # The source package: the files git tracks, under tovikbit-<version>/. CPack's
 # own archive would take whatever lies in the tree, in the file system's order

@@ -1,6 +1,7 @@
 #include "core/sizes.h"
 
-#include <charconv>
+#include "core/decimals.h"
+
 #include <cstdio>
 
 namespace tovik::sizes {
@@ -40,23 +41,9 @@ std::string unitList() {
 }
 
 std::optional<std::uint64_t> parseSize(std::string_view text) {
-  // Whole digits, then at most one period and its digits, read as integers so
-  // that every byte is exact: "0.29 kB" is 290 bytes, not 289.
   std::size_t end = 0;
-  while (end < text.size() && isDigit(text[end])) {
+  while (end < text.size() && (isDigit(text[end]) || text[end] == '.')) {
     ++end;
-  }
-  const std::string_view whole = text.substr(0, end);
-  std::string_view fraction;
-  if (end < text.size() && text[end] == '.') {
-    const std::size_t begin = ++end;
-    while (end < text.size() && isDigit(text[end])) {
-      ++end;
-    }
-    fraction = text.substr(begin, end - begin);
-  }
-  if (whole.empty() && fraction.empty()) {
-    return std::nullopt;
   }
   std::size_t unitStart = end;
   while (unitStart < text.size() && isBlank(text[unitStart])) {
@@ -66,26 +53,9 @@ std::optional<std::uint64_t> parseSize(std::string_view text) {
   if (!unit) {
     return std::nullopt;
   }
-  std::uint64_t wholeValue = 0;
-  if (!whole.empty()) {
-    const auto [last, error] = std::from_chars(whole.data(), whole.data() + whole.size(), wholeValue);
-    if (error != std::errc{} || wholeValue > largestSize / unit->bytes) {
-      return std::nullopt;
-    }
-  }
   // Nine digits of the fraction are more than a byte's worth for every unit
   // up to GiB; the rest is cut, which can only make the size smaller.
-  std::uint64_t digits = 0;
-  std::uint64_t scale = 1;
-  for (std::size_t i = 0; i < fraction.size() && i < 9; ++i) {
-    digits = digits * 10 + static_cast<std::uint64_t>(fraction[i] - '0');
-    scale *= 10;
-  }
-  const std::uint64_t bytes = wholeValue * unit->bytes + digits * unit->bytes / scale;
-  if (bytes > largestSize) {
-    return std::nullopt;
-  }
-  return bytes;
+  return decimals::scaled(text.substr(0, end), unit->bytes, largestSize);
 }
 
 std::string sizeText(std::uint64_t bytes, const Unit& unit) {

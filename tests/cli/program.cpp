@@ -57,12 +57,32 @@ void ProgramHome::write(const std::filesystem::path& file, const std::string& te
 
 ProgramRun ProgramHome::run(const std::vector<std::string>& arguments,
                             const std::filesystem::path& out) const {
+  return spawn(arguments, out, -1);
+}
+
+ProgramRun ProgramHome::runIntoClosedPipe(const std::vector<std::string>& arguments) const {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    throw std::runtime_error("no pipe");
+  }
+  close(ends[0]);
+  ProgramRun run = spawn(arguments, root_ / "unused", ends[1]);
+  close(ends[1]);
+  return run;
+}
+
+ProgramRun ProgramHome::spawn(const std::vector<std::string>& arguments, const std::filesystem::path& out,
+                              int outDescriptor) const {
   const std::filesystem::path outFile = out.empty() ? root_ / "out" : out;
   const std::filesystem::path errFile = root_ / "err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (outDescriptor != -1) {
+    posix_spawn_file_actions_adddup2(&actions, outDescriptor, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
   std::vector<std::string> strings{TOVIKBIT_RATE};
@@ -99,7 +119,7 @@ ProgramRun ProgramHome::run(const std::vector<std::string>& arguments,
   }
   ProgramRun run;
   run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  if (out.empty()) {
+  if (out.empty() && outDescriptor == -1) {
     run.out = contents(outFile);
     std::filesystem::remove(outFile);
   }

@@ -33,10 +33,18 @@ public:
   // Standard output goes to `out` when one is named (its text is then not kept).
   ProgramRun run(const std::vector<std::string>& arguments, const std::filesystem::path& out = {}) const;
 
+  // Standard output is a pipe that nobody reads any more, as when the reader
+  // of `tovikbit-rate ... | head` has gone.
+  ProgramRun runIntoClosedPipe(const std::vector<std::string>& arguments) const;
+
   // Every file below the folder with its bytes, to tell that nothing changed.
   std::string snapshot() const;
 
 private:
+  // Standard output to the file, or to the descriptor when it is not -1.
+  ProgramRun spawn(const std::vector<std::string>& arguments, const std::filesystem::path& out,
+                   int outDescriptor) const;
+
   std::filesystem::path root_;
   std::filesystem::path configHome_;
   std::filesystem::path configDirs_;

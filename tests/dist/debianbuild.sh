@@ -3,7 +3,8 @@
 # makes the tarball as `--target package_source` does, unpacks it in a clean
 # folder as the upstream tarball of a Debian source package, writes a minimal
 # debian/ for debhelper's CMake build system (compat 13) beside it, and builds
-# the source and binary packages with dpkg-buildpackage, with Debian's own
+# the source package and its two binary packages (tovikbit, the window, and
+# tovikbit-rate, the companion) with dpkg-buildpackage, with Debian's own
 # flags and build type (None). debhelper runs the tests that need no display;
 # the window's tests and the package checks run elsewhere. Lintian must then
 # find no error or warning in any of what was made. The debian/ folder lives
@@ -43,33 +44,49 @@ echo "== a minimal debian/"
 debian=$tree/debian
 mkdir -p "$debian/source"
 echo '3.0 (quilt)' >"$debian/source/format"
-# Maintainer, section, description and dependencies as the project's own
-# package has them (cmake/Packaging.cmake); the libraries come from
+# Maintainer, section, descriptions and dependencies as the project's own
+# packages have them (cmake/Packaging.cmake); the libraries come from
 # dpkg-shlibdeps.
 cat >"$work/control.cmake" <<'CMAKE'
+# A script runs under CMake's oldest policies, whose lists drop empty lines.
+cmake_policy(VERSION 3.25)
 include("${build}/CPackConfig.cmake")
-string(REPLACE "\n" ";" lines "${CPACK_PACKAGE_DESCRIPTION}")
-set(description "")
-foreach(line IN LISTS lines)
-  if(line STREQUAL "")
-    set(line ".")
-  endif()
-  string(APPEND description "\n ${line}")
-endforeach()
+# A control file's description: the summary, then each line indented, an
+# empty one written as " .".
+function(description text out)
+  string(REPLACE "\n" ";" lines "${text}")
+  list(POP_FRONT lines summary)
+  set(result "${summary}")
+  foreach(line IN LISTS lines)
+    if(line STREQUAL "")
+      set(line ".")
+    endif()
+    string(APPEND result "\n ${line}")
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+description("${CPACK_DEBIAN_WINDOW_DESCRIPTION}" window)
+description("${CPACK_DEBIAN_COMPANION_DESCRIPTION}" companion)
 file(WRITE "${out}" "Source: tovikbit
 Section: ${CPACK_DEBIAN_PACKAGE_SECTION}
 Priority: ${CPACK_DEBIAN_PACKAGE_PRIORITY}
 Maintainer: ${CPACK_PACKAGE_CONTACT}
-Build-Depends: debhelper-compat (= 13), cmake, pkgconf, qt6-base-dev, libglib2.0-dev, libavformat-dev, libavcodec-dev, libavutil-dev, libgtest-dev, libxcb1-dev
+Build-Depends: debhelper-compat (= 13), cmake, pkgconf, qt6-base-dev, libglib2.0-dev, libgtest-dev, libxcb1-dev,
+ libavformat-dev, libavcodec-dev, libavutil-dev
 Standards-Version: ${standards}
 Homepage: ${CPACK_PACKAGE_HOMEPAGE_URL}
 Rules-Requires-Root: no
 
 Package: tovikbit
 Architecture: any
-Depends: \${shlibs:Depends}, \${misc:Depends}, ${CPACK_DEBIAN_PACKAGE_DEPENDS}
-Recommends: ${CPACK_DEBIAN_PACKAGE_RECOMMENDS}
-Description: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}${description}
+Depends: \${shlibs:Depends}, \${misc:Depends}, ${CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS}
+Recommends: ${CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS}
+Description: ${window}
+
+Package: ${CPACK_DEBIAN_COMPANION_PACKAGE_NAME}
+Architecture: any
+Depends: \${shlibs:Depends}, \${misc:Depends}
+Description: ${companion}
 ")
 CMAKE
 # The newest policy this lintian knows.
@@ -77,6 +94,20 @@ standards=$(sed -n 's/^ *"version" *: *"\([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' \
   /usr/share/lintian/data/debian-policy/releases.json | head -n 1)
 [ -n "$standards" ] || fail "lintian's list of policy releases has no version"
 cmake -Dbuild="$build" -Dout="$debian/control" -Dstandards="$standards" -P "$work/control.cmake"
+# What each package takes of the one install (debian/tmp), as
+# cmake/Packaging.cmake's components split it.
+cat >"$debian/tovikbit.install" <<'INSTALL'
+usr/bin/tovikbit
+usr/share/applications
+usr/share/icons
+usr/share/metainfo
+usr/share/man/man1/tovikbit.1.gz
+INSTALL
+cat >"$debian/tovikbit-rate.install" <<'INSTALL'
+usr/bin/tovikbit-rate
+usr/share/bash-completion/completions/tovikbit-rate
+usr/share/man/man1/tovikbit-rate.1.gz
+INSTALL
 # debhelper's cmake build system passes Debian's flags and -DCMAKE_BUILD_TYPE=None.
 cat >"$debian/rules" <<'RULES'
 #!/usr/bin/make -f
@@ -102,6 +133,10 @@ cp "$tree/dist/copyright" "$debian/copyright"
   echo "# Built to show that the tarball packages, not uploaded: there is no bug to close."
   echo "tovikbit: initial-upload-closes-no-bugs"
 } >"$debian/tovikbit.lintian-overrides"
+{
+  echo "# Built to show that the tarball packages, not uploaded: there is no bug to close."
+  echo "tovikbit-rate: initial-upload-closes-no-bugs"
+} >"$debian/tovikbit-rate.lintian-overrides"
 cat "$debian/control"
 
 (cd "$tree" && dpkg-checkbuilddeps) >"$work/builddeps.log" 2>&1 || {
@@ -138,6 +173,10 @@ echo "== lintian"
 changes=$work/tovikbit_${version}-1_$(dpkg-architecture -qDEB_HOST_ARCH).changes
 [ -f "$changes" ] || fail "dpkg-buildpackage made no $(basename "$changes")"
 ls "$work"/*.dsc "$work"/*.deb
+for package in tovikbit tovikbit-rate; do
+  [ -f "$work/${package}_${version}-1_$(dpkg-architecture -qDEB_HOST_ARCH).deb" ] ||
+    fail "dpkg-buildpackage made no $package package"
+done
 status=0
 lintian --fail-on error,warning --display-info --pedantic "$changes" >"$work/lintian.log" 2>&1 || status=$?
 grep -v 'root privileges' "$work/lintian.log" || true

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a release build, as `--target package` does,
-# has lintian judge it, unpacks it and checks what a distribution relies on:
-# the files, their names agreeing on the application ID, the dependencies, one
-# version throughout, and a stripped program without RUNPATH, hardened as
-# Debian's dpkg-buildflags asks (hardening=+all).
+# Builds the Debian packages from a release build, as `--target package` does:
+# tovikbit, the window, and tovikbit-rate, the terminal companion. Has lintian
+# judge them, unpacks them and checks what a distribution relies on: the
+# files, their names agreeing on the application ID, the dependencies (the
+# window's never FFmpeg's), one version throughout, and stripped programs
+# without RUNPATH, hardened as Debian's dpkg-buildflags asks (hardening=+all).
 # Exits 77 (skipped) when a packaging tool is not installed, except in CI,
 # which installs them.
 # Usage: package.sh BUILD_DIR APP_ID VERSION
@@ -33,17 +34,49 @@ echo "== cpack, under umask 002"
   umask 002
   make_packages "$build/CPackConfig.cmake" "$work/out"
 )
-deb=$work/out/tovikbit_${version}_amd64.deb
-[ -f "$deb" ] || deb=$(find "$work/out" -maxdepth 1 -name "tovikbit_${version}_*.deb" | head -n 1)
+deb=$(find "$work/out" -maxdepth 1 -name "tovikbit_${version}_*.deb" | head -n 1)
 [ -f "$deb" ] || fail "no tovikbit_${version}_*.deb was made"
+rate_deb=$(find "$work/out" -maxdepth 1 -name "tovikbit-rate_${version}_*.deb" | head -n 1)
+[ -f "$rate_deb" ] || fail "no tovikbit-rate_${version}_*.deb was made"
+made=$(find "$work/out" -maxdepth 1 -name '*.deb' | wc -l)
+[ "$made" -eq 2 ] || fail "cpack made $made packages, not the window's and the companion's"
 basename "$deb"
+basename "$rate_deb"
 
 echo "== lintian"
 status=0
-lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 || status=$?
+lintian --fail-on error,warning --display-info "$deb" "$rate_deb" >"$work/lintian.log" 2>&1 || status=$?
 grep -v 'root privileges' "$work/lintian.log" || true
-[ "$status" -eq 0 ] || fail "lintian rejects the package"
-grep -q ' hardening-' "$work/lintian.log" && fail "lintian finds the program not hardened"
+[ "$status" -eq 0 ] || fail "lintian rejects a package"
+# A hardening tag, not the override of one: Debian 13's lintian does not raise
+# the tag that Debian 12's needs the override for, and calls it unused.
+grep -q ' hardening-' < <(grep -v ' unused-override ' "$work/lintian.log") &&
+  fail "lintian finds a program not hardened"
+
+# The libraries a packaged program links, under the names this release's
+# dpkg-shlibdeps gives them (the 64-bit time transition renamed some).
+shlibs_of() { # package file, program path in it
+  local dir=$work/shlibs-$(basename "$2")
+  mkdir -p "$dir/debian"
+  printf 'Source: tovikbit\n\nPackage: tovikbit\nArchitecture: any\n' >"$dir/debian/control"
+  dpkg-deb --fsys-tarfile "$1" | tar -x -C "$dir" "./$2"
+  (cd "$dir" && dpkg-shlibdeps -O "$2") >"$dir.out" 2>"$dir.log" || {
+    cat "$dir.log"
+    fail "dpkg-shlibdeps failed on the packaged $2"
+  }
+  sed -n 's/^shlibs:Depends=//p' "$dir.out"
+}
+has() { # list, package
+  [[ ", $1," == *", $2 "* || ", $1," == *", $2,"* ]]
+}
+depends_on_all() { # package's Depends, shlibs, what
+  local library name
+  IFS=, read -ra libraries <<<"$2"
+  for library in "${libraries[@]}"; do
+    name=$(awk '{print $1}' <<<"$library")
+    has "$1" "$name" || fail "Depends of $3 lacks $name, which it links"
+  done
+}
 
 echo "== control"
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -56,9 +89,6 @@ depends=$(field Depends)
 recommends=$(field Recommends)
 echo "Depends: $depends"
 echo "Recommends: $recommends"
-has() { # list, package
-  [[ ", $1," == *", $2 "* || ", $1," == *", $2,"* ]]
-}
 # Both of Qt's platform plugins: a session without recommended packages has
 # only what Depends brings, and may be X11 or Wayland alone.
 for p in qt6-qpa-plugins qt6-wayland; do
@@ -67,36 +97,48 @@ done
 # Liberation 2 on either release, whichever of the two packages holds it there.
 has "$depends" "fonts-liberation (>= 1:2) | fonts-liberation2" ||
   fail "Depends lacks Liberation 2 as fonts-liberation (>= 1:2) | fonts-liberation2"
-# The libraries under the names this release's dpkg-shlibdeps gives them (the
-# 64-bit time transition renamed some), from the program as packaged.
-mkdir -p "$work/shlibs/debian"
-printf 'Source: tovikbit\n\nPackage: tovikbit\nArchitecture: any\n' >"$work/shlibs/debian/control"
-dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$work/shlibs" ./usr/bin/tovikbit
-(cd "$work/shlibs" && dpkg-shlibdeps -O usr/bin/tovikbit) >"$work/shlibs.out" 2>"$work/shlibs.log" || {
-  cat "$work/shlibs.log"
-  fail "dpkg-shlibdeps failed on the packaged program"
-}
-shlibs=$(sed -n 's/^shlibs:Depends=//p' "$work/shlibs.out")
+shlibs=$(shlibs_of "$deb" usr/bin/tovikbit)
 echo "dpkg-shlibdeps: $shlibs"
 grep -q 'libqt6widgets6' <<<"$shlibs" || fail "dpkg-shlibdeps finds no Qt Widgets library in the program"
-IFS=, read -ra libraries <<<"$shlibs"
-for library in "${libraries[@]}"; do
-  name=$(awk '{print $1}' <<<"$library")
-  has "$depends" "$name" || fail "Depends lacks $name, which the program links"
-done
+depends_on_all "$depends" "$shlibs" tovikbit
 has "$recommends" xdg-utils || fail "Recommends lacks xdg-utils"
 has "$recommends" qt6-wayland && fail "qt6-wayland is only recommended"
 [ "$(field Description | wc -l)" -gt 3 ] || fail "the description has no real extended part"
+# Reading media is the companion's alone: the window installs without FFmpeg.
+grep -qE '(^|, )(libav|libsw|libpostproc|ffmpeg)' <<<"$depends" && fail "the window's package depends on FFmpeg"
+
+echo "== control of the companion"
+rate_field() { dpkg-deb -f "$rate_deb" "$1"; }
+[ "$(rate_field Package)" = tovikbit-rate ] || fail "the companion's package is called '$(rate_field Package)'"
+[ "$(rate_field Version)" = "$version" ] || fail "the companion's version is $(rate_field Version), not $version"
+[ "$(rate_field Source)" = tovikbit ] || fail "the companion does not name its source, tovikbit"
+rate_depends=$(rate_field Depends)
+echo "Depends: $rate_depends"
+rate_shlibs=$(shlibs_of "$rate_deb" usr/bin/tovikbit-rate)
+[ -n "$rate_shlibs" ] || fail "dpkg-shlibdeps finds no library in the companion"
+echo "dpkg-shlibdeps: $rate_shlibs"
+depends_on_all "$rate_depends" "$rate_shlibs" tovikbit-rate
+grep -qE 'libqt|tovikbit' <<<"$rate_depends" && fail "the companion depends on the window or its toolkit"
+[ "$(rate_field Description | wc -l)" -gt 3 ] || fail "the companion's description has no real extended part"
+[ "$(rate_field Description | head -n 1)" != "$(field Description | head -n 1)" ] ||
+  fail "the two packages have one summary"
 
 echo "== files"
+# Exactly the files each package is to hold.
+holds_exactly() { # root, file...
+  local root=$1 f extra
+  shift
+  for f in "$@"; do
+    [ -f "$root/$f" ] || fail "the package lacks /$f"
+  done
+  extra=$(cd "$root" && find . -type f | sed 's|^\./||' | sort | comm -23 - <(printf '%s\n' "$@" | sort))
+  [ -z "$extra" ] || fail "the package holds files nobody asked for: $extra"
+}
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 share=$root/usr/share
 expected=(
   usr/bin/tovikbit
-  usr/bin/tovikbit-rate
-  usr/share/man/man1/tovikbit-rate.1.gz
-  usr/share/bash-completion/completions/tovikbit-rate
   "usr/share/applications/$id.desktop"
   "usr/share/metainfo/$id.metainfo.xml"
   "usr/share/icons/hicolor/scalable/apps/$id.svg"
@@ -108,11 +150,12 @@ expected=(
 for size in 16 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png")
 done
-for f in "${expected[@]}"; do
-  [ -f "$root/$f" ] || fail "the package lacks /$f"
-done
-extra=$(cd "$root" && find . -type f | sed 's|^\./||' | sort | comm -23 - <(printf '%s\n' "${expected[@]}" | sort))
-[ -z "$extra" ] || fail "the package holds files nobody asked for: $extra"
+holds_exactly "$root" "${expected[@]}"
+rate_root=$work/rate-root
+dpkg-deb -x "$rate_deb" "$rate_root"
+holds_exactly "$rate_root" usr/bin/tovikbit-rate usr/share/man/man1/tovikbit-rate.1.gz \
+  usr/share/bash-completion/completions/tovikbit-rate usr/share/doc/tovikbit-rate/copyright \
+  usr/share/doc/tovikbit-rate/changelog.gz
 
 echo "== the application ID"
 desktop=$share/applications/$id.desktop
@@ -130,10 +173,12 @@ done
 
 echo "== one version"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
-grep -q "^tovikbit ($version) " < <(zcat "$share/doc/tovikbit/changelog.gz" | head -n 1) ||
-  fail "the changelog does not start with $version"
-for page in tovikbit tovikbit-rate; do
-  grep -q "\"TovikBit $version\"" < <(zcat "$share/man/man1/$page.1.gz") || fail "$page(1) is not of $version"
+for changelog in "$share/doc/tovikbit/changelog.gz" "$rate_root/usr/share/doc/tovikbit-rate/changelog.gz"; do
+  grep -q "^tovikbit ($version) " < <(zcat "$changelog" | head -n 1) ||
+    fail "$(basename "$(dirname "$changelog")")'s changelog does not start with $version"
+done
+for page in "$share/man/man1/tovikbit.1.gz" "$rate_root/usr/share/man/man1/tovikbit-rate.1.gz"; do
+  grep -q "\"TovikBit $version\"" < <(zcat "$page") || fail "$(basename "$page" .1.gz)(1) is not of $version"
 done
 
 echo "== the program"
@@ -145,7 +190,7 @@ grep -q GNU_RELRO < <(readelf -lW "$program") || fail "the program is not linked
 grep -qE '\.symtab|\.debug_' < <(readelf -SW "$program") && fail "the program is not stripped"
 
 echo "== the terminal program"
-rate=$root/usr/bin/tovikbit-rate
+rate=$rate_root/usr/bin/tovikbit-rate
 readelf -d "$rate" >"$work/rate-dynamic"
 grep -qE '\((RUNPATH|RPATH)\)' "$work/rate-dynamic" && fail "tovikbit-rate has a RUNPATH or RPATH"
 grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' "$work/rate-dynamic" || fail "tovikbit-rate is not linked with -z now"
@@ -154,7 +199,7 @@ grep -q 'NEEDED.*libQt' "$work/rate-dynamic" && fail "tovikbit-rate links Qt"
 got=$(XDG_CONFIG_HOME=$work/none XDG_CONFIG_DIRS=$work/none "$rate" video --no-defaults --length 60 --size 640 --audio 64) ||
   fail "tovikbit-rate fails"
 [ "$got" = 1392 ] || fail "tovikbit-rate prints '$got', not 1392"
-bash -n "$share/bash-completion/completions/tovikbit-rate" || fail "the bash completion is not valid bash"
+bash -n "$rate_root/usr/share/bash-completion/completions/tovikbit-rate" || fail "the bash completion is not valid bash"
 
 echo "== hardening"
 # Its status is not used: its fortify and control-flow lines are judged below.
@@ -203,4 +248,4 @@ PROBE
 probe_line=${main_line%% -o *}
 eval "$probe_line -c $work/probe.cpp -o $work/probe.o" || fail "the probe does not compile with the program's flags"
 grep -qw __read_chk < <(nm "$work/probe.o") || fail "the program's flags do not fortify read()"
-echo "package: $(basename "$deb") is complete and clean"
+echo "package: $(basename "$deb") and $(basename "$rate_deb") are complete and clean"

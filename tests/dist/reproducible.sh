@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two package builds of one commit, in two checkouts of different names, at
-# two times and under two umasks, must install the same files: the package of
-# the build under test, packed under umask 022, against one from a fresh clone
+# two times and under two umasks, must install the same files: the packages
+# (the window's and the companion's) of the build under test, packed under umask 022, against one from a fresh clone
 # of its commit into a folder with dots in its name (as an unpacked tarball's),
 # cloned, built and packed under umask 002, with only the program (no tests or
 # benchmarks) to spare the machine. Compared: every installed file's bytes,
@@ -61,17 +61,23 @@ for side in first:"$build":022 second:"$other/out":002; do
     umask "$mask"
     make_packages "$dir/CPackConfig.cmake" "$work/$name"
   )
-  deb=$(find "$work/$name" -maxdepth 1 -name "tovikbit_${version}_*.deb" | head -n 1)
-  [ -f "$deb" ] || fail "the $name build made no package"
-  ln -s "$deb" "$work/$name.deb"
-  dpkg-deb -x "$deb" "$work/$name.root"
-  dpkg-deb -c "$deb" | sed 's/  */ /g' >"$work/$name.listing"
-  dpkg-deb -f "$deb" >"$work/$name.control"
 done
 
-echo "== compare"
-diff -r "$work/first.root" "$work/second.root" || fail "the two packages install different files"
-diff -u "$work/first.listing" "$work/second.listing" || fail "the packages' files differ in mode, owner or time"
-diff -u "$work/first.control" "$work/second.control" || fail "the packages' control fields differ"
-cmp "$work/first.deb" "$work/second.deb" || fail "the files and fields agree, but the .deb files differ"
-echo "reproducible: two checkouts of $commit give the same package, $(sha256sum <"$work/first.deb" | cut -c1-16)..."
+# The window's package and the companion's, each compared on its own.
+for package in tovikbit tovikbit-rate; do
+  echo "== compare $package"
+  for name in first second; do
+    deb=$(find "$work/$name" -maxdepth 1 -name "${package}_${version}_*.deb" | head -n 1)
+    [ -f "$deb" ] || fail "the $name build made no $package package"
+    ln -sf "$deb" "$work/$name.deb"
+    rm -rf "$work/$name.root"
+    dpkg-deb -x "$deb" "$work/$name.root"
+    dpkg-deb -c "$deb" | sed 's/  */ /g' >"$work/$name.listing"
+    dpkg-deb -f "$deb" >"$work/$name.control"
+  done
+  diff -r "$work/first.root" "$work/second.root" || fail "the two $package packages install different files"
+  diff -u "$work/first.listing" "$work/second.listing" || fail "the $package packages' files differ in mode, owner or time"
+  diff -u "$work/first.control" "$work/second.control" || fail "the $package packages' control fields differ"
+  cmp "$work/first.deb" "$work/second.deb" || fail "the files and fields agree, but the $package .deb files differ"
+  echo "reproducible: two checkouts of $commit give the same $package package, $(sha256sum <"$work/first.deb" | cut -c1-16)..."
+done

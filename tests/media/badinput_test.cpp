@@ -90,7 +90,9 @@ TEST_P(Refused, SaysWhyWritesNothingAndExitsAsDocumented) {
     EXPECT_EQ(run.out, "") << mode;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << mode << ": " << run.err;
     EXPECT_TRUE(run.err.starts_with("tovikbit-rate: ")) << mode << ": " << run.err;
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << mode << ": one line: " << run.err;
+    // A usage error's one line is followed by the usage line, as everywhere.
+    EXPECT_EQ(run.err.find('\n'), c.status == 2 ? run.err.find("\nUsage: ") : run.err.size() - 1)
+        << mode << ": one line: " << run.err;
   }
 }
 
@@ -215,13 +217,13 @@ INSTANTIATE_TEST_SUITE_P(Options, Usage, ::testing::Values(
     UsageCase{"noSource", {"fit", "--limit", "1MB"}, "name the source to read"},
     UsageCase{"noFile", {"check", "--limit", "1MB"}, "name the file to read"},
     UsageCase{"twoSources", {"fit", "@clip.mp4", "@clip.mp4", "--limit", "1MB"}, "unexpected argument"},
-    UsageCase{"checkTakesNoAudio", {"check", "@clip.mp4", "--limit", "1MB", "--audio", "64"}, "--audio is an option of fit"},
+    UsageCase{"checkTakesNoAudio", {"check", "@clip.mp4", "--limit", "1MB", "--audio", "64"}, "--audio is an option of video, size and fit"},
     UsageCase{"checkTakesNoFfmpeg", {"check", "@clip.mp4", "--limit", "1MB", "--ffmpeg"}, "--ffmpeg is an option of fit"},
-    UsageCase{"limitInVideo", {"video", "--limit", "1MB"}, "--limit is an option of fit and check"},
+    UsageCase{"limitInSize", {"size", "--length", "5", "--video", "100", "--limit", "1MB"}, "--limit is an option of video, audio, fit and check"},
     UsageCase{"encoderInAudio", {"audio", "--encoder", "x264"}, "--encoder is an option of fit"},
-    UsageCase{"lengthInFit", {"fit", "@clip.mp4", "--limit", "1MB", "--length", "5"}, "--length is an option of video and audio"},
+    UsageCase{"lengthInFit", {"fit", "@clip.mp4", "--limit", "1MB", "--length", "5"}, "--length is an option of video, audio and size"},
     UsageCase{"audioAndNoAudio", {"fit", "@clip.mp4", "--limit", "1MB", "--audio", "64", "--no-audio"}, "cannot both be given"},
-    UsageCase{"twoForms", {"fit", "@clip.mp4", "--limit", "1MB", "--json", "--ffmpeg"}, "at most one of --explain, --json and --ffmpeg"},
+    UsageCase{"twoForms", {"fit", "@clip.mp4", "--limit", "1MB", "--explain", "--ffmpeg"}, "at most one of --explain, --json and --ffmpeg"},
     UsageCase{"unknownContainer", {"fit", "@clip.mp4", "--limit", "1MB", "--container", "avi"}, "unknown container 'avi'"},
     UsageCase{"unknownEncoder", {"fit", "@clip.mp4", "--limit", "1MB", "--encoder", "h264"}, "unknown encoder 'h264'"},
     UsageCase{"outputOfNoContainer", {"fit", "@clip.mp4", "--limit", "1MB", "--output", "a.avi"}, "ends in none of .mp4"},
