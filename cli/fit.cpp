@@ -113,7 +113,9 @@ std::string explanation(const Fit& f) {
           std::to_string(s.audio.size()) + " audio track(s), " + std::to_string(s.fileBytes) + " bytes.\n";
   text += "Limit: " + f.limit.text + " = " + std::to_string(f.limit.bytes) + " bytes.\n";
   text += "Encode: " + std::string(fit::encoderName(f.encoder)) + " in " +
-          std::string(fit::containerName(f.container)) + ", two passes.\n";
+          std::string(fit::containerName(f.container)) +
+          (fit::twoPasses(f.encoder) ? ", two passes.\n"
+                                     : ", one pass (Debian's ffmpeg gives SVT-AV1 no first pass).\n");
   text += "Taken off the limit:\n";
   for (std::size_t i = 0; i < f.audio.size(); ++i) {
     text += "  audio track " + std::to_string(i + 1) + ": " + rateText(f.audio[i].rate) + " kbit/s x " +

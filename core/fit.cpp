@@ -164,6 +164,10 @@ double usualBitsPerPixel(Encoder encoder) {
   return 0;
 }
 
+bool twoPasses(Encoder encoder) {
+  return encoder != Encoder::Av1;
+}
+
 CheckResult checkFile(std::uint64_t limit, std::uint64_t fileBytes, std::uint64_t videoBytes,
                       double duration) {
   CheckResult result;

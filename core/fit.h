@@ -35,6 +35,9 @@ std::optional<Encoder> encoderNamed(std::string_view word);     // x264, x265, v
 std::optional<Container> containerOfFileName(std::string_view name);
 std::string_view containerName(Container container); // "MP4", "Matroska", "WebM"
 std::string_view encoderName(Encoder encoder);       // "x264", ...
+// Whether the encoder's row was measured, and is meant, in two passes:
+// Debian's ffmpeg gives SVT-AV1 no first pass, so AV1 runs in one.
+bool twoPasses(Encoder encoder);
 
 // Audio frames a second that the overhead counts for each track: AAC at
 // 48 kHz makes 46.9, Opus at its usual 20 ms 50; 50 covers both.

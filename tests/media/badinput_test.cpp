@@ -254,6 +254,12 @@ TEST_F(BadInput, ExplainSaysWhenTheSourceAlreadyFits) {
   EXPECT_NE(run.out.find("Limit: 1MiB = 1048576 bytes."), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Note: the source already fits"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("above the source's own video rate"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("x264 in Matroska, two passes."), std::string::npos) << run.out;
+  // SVT-AV1's row is measured in the one pass Debian's ffmpeg gives it.
+  const ProgramRun av1 =
+      home.run({"fit", (folder / "clip.mp4").string(), "--limit", "1MiB", "--explain", "--encoder", "av1"});
+  ASSERT_EQ(av1.status, 0) << av1.err;
+  EXPECT_NE(av1.out.find("in Matroska, one pass"), std::string::npos) << av1.out;
 }
 
 TEST_F(BadInput, CheckGivesTheBytesLeftOrByHowMuchItMisses) {
