@@ -21,11 +21,7 @@ MediaRun runCheck(const Request& request) {
   const auto fail = [&](int status, const std::string& message) {
     return failedRun("check", request.source, request.json, status, message);
   };
-  const auto parsed = limitFrom(*request.limit);
-  if (const auto* problem = std::get_if<std::string>(&parsed)) {
-    return fail(2, *problem);
-  }
-  const Limit limit = std::get<Limit>(parsed);
+  const Limit& limit = *request.limitRead;
   if (limit.bytes == 0) {
     return fail(1, "a limit of 0 bytes holds no file");
   }

@@ -189,11 +189,7 @@ MediaRun runFit(const Request& request) {
     return failedRun("fit", request.source, request.json, status, message);
   };
   Fit f;
-  const auto limit = limitFrom(*request.limit);
-  if (const auto* problem = std::get_if<std::string>(&limit)) {
-    return fail(2, *problem);
-  }
-  f.limit = std::get<Limit>(limit);
+  f.limit = *request.limitRead;
   if (f.limit.bytes == 0) {
     return fail(1, "a limit of 0 bytes holds no file");
   }

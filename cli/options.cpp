@@ -1,6 +1,5 @@
 #include "cli/options.h"
 
-#include "cli/mediainput.h"
 #include "core/lengths.h"
 #include "core/sizes.h"
 
@@ -369,7 +368,7 @@ Parsed parseArguments(int argc, char** argv) {
     if (const auto* problem = std::get_if<std::string>(&limit)) {
       fail(*problem);
     } else {
-      request.limitBytes = std::get<Limit>(limit).bytes;
+      request.limitRead = std::get<Limit>(limit);
     }
   }
   if (request.mode == Mode::Size) {

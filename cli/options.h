@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/limit.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,8 +25,8 @@ struct Request {
   // --length in clock form (m:ss, h:mm:ss), or for size in any form.
   std::optional<std::uint64_t> lengthMilliseconds;
   std::optional<std::string> size;
-  std::optional<std::string> limit; // the file size with its unit (video, audio: instead of --size)
-  std::optional<std::uint64_t> limitBytes;
+  std::optional<std::string> limit;      // the file size with its unit (video, audio: instead of --size)
+  std::optional<Limit> limitRead;        // --limit as read, once the options are read
   std::optional<std::string> audio;      // video mode: ticks the audio box, then types this
   std::vector<std::string> audioRates;   // every --audio, in order (fit: one per output track)
   std::vector<std::uint64_t> audioKbits; // size: each of audioRates read, in kbit/s

@@ -120,10 +120,11 @@ Outcome workOut(const Request& request, SettingsStore* store) {
     length = boxText(*request.lengthMilliseconds, lengths::millisecondsPerMinute, Id::txtLength,
                      decimals::Rounding::Up);
   }
-  if (request.limitBytes) {
-    outcome.limitBytes = request.limitBytes;
+  if (request.limitRead) {
+    outcome.limitBytes = request.limitRead->bytes;
     outcome.size.given = *request.limit;
-    size = boxText(*request.limitBytes, sizes::windowMegabyteBytes, Id::txtSize, decimals::Rounding::Down);
+    size =
+        boxText(request.limitRead->bytes, sizes::windowMegabyteBytes, Id::txtSize, decimals::Rounding::Down);
   }
 
   const Box boxes[] = {
