@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/mainwindow.h"
+#include "ui/controlwidgets.h"
 #include "window/controls.h"
 #include "window/useractions.h"
 #include "window/window.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controlwidgets.h"
 #include "window/controls.h"
 #include "window/useractions.h"
 #include "window/window.h"
@@ -13,9 +14,6 @@
 namespace tovik::ui {
 
 class Binder;
-
-// The widget of each control, by the index of its id.
-using ControlWidgets = std::array<QWidget*, controlCount>;
 
 // The calculator window on screen, a passive view of the model: one widget
 // per control of the control table (built by createControl), each kept in
