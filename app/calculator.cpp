@@ -1,11 +1,11 @@
 #include "app/calculator.h"
 
 #include "app/configuredsize.h"
-#include "defaults/storeddefaults.h"
 #include "product/product.h"
 #include "qtcore/modeltext.h"
 #include "ui/announcer.h"
 #include "ui/fontandpictures.h"
+#include "window/storedinputs.h"
 
 #include <QApplication>
 #include <QString>
@@ -22,7 +22,7 @@ namespace tovik::app {
 // The settings file is named after the stored defaults' application alone
 // (TovikBit/TovikBit.conf), never after what the window or the boxes show.
 Calculator::Calculator()
-    : store_(std::string(defaults::application)), boxes_(qText(product::title)),
+    : store_(std::string(stored::application)), boxes_(qText(product::title)),
       form_(store_, boxes_, launcher_) {
 #ifdef Q_OS_UNIX
   // A save past the user's file-size limit then fails with an error that is
@@ -32,6 +32,7 @@ Calculator::Calculator()
   // Set before any widget exists, so none lays out its text in another font
   // first; the message boxes then match the window too.
   QApplication::setFont(ui::windowFont());
+  ui::installAnnouncerInterfaces();
   window_ = std::make_unique<ui::MainWindow>(form_.model(), form_.user());
   tolerateConfiguredSizes(*window_);
   // The load event comes before the window is first shown; the view mirrors

@@ -3,8 +3,8 @@
 
 #include "window/frmmain.h"
 
-#include "defaults/storeddefaults.h"
 #include "fakes/fakes.h"
+#include "window/storedinputs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,11 +21,11 @@ using tovik::fakes::Boxes;
 using tovik::fakes::Launcher;
 using tovik::fakes::Store;
 
-// A store as a returning user has it: all five keys saved once.
+// A store as a returning user has it: every stored input saved once.
 void fillStore(Store& store) {
-  namespace d = tovik::defaults;
-  for (const d::Key& key : {d::length, d::size, d::audioBit, d::audio, d::videoSize}) {
-    store.write(d::application, d::section, key.name, key.builtIn);
+  namespace stored = tovik::stored;
+  for (const stored::Input& input : stored::inputs) {
+    store.write(stored::application, stored::section, input.key, input.builtIn);
   }
   store.commit();
 }

@@ -4,7 +4,7 @@
 // a save of the five values.
 #include "platform/glib/keyfilestore.h"
 
-#include "defaults/storeddefaults.h"
+#include "window/storedinputs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string application(tovik::defaults::application);
-const std::string section(tovik::defaults::section);
+const std::string application(tovik::stored::application);
+const std::string section(tovik::stored::section);
 constexpr auto plain = "[Default]\nAudio=1\nAudioBit=64\nLength=120\nSize=640\nVidSize=550\n";
 
 // A fresh configuration folder for the benchmark, removed after it.

@@ -237,7 +237,7 @@ MediaRun runFit(const Request& request) {
   for (const media::AudioStream& stream : f.source.audio) {
     sourceAudioRate += static_cast<double>(stream.bitRate) / 1000;
   }
-  if (request.noAudio) {
+  if (request.typed(Id::chkAudio)) {
     f.audio.clear();
   } else if (request.audioRates.empty()) {
     f.copied = true;

@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
   }
   if (request.mode == Mode::Size) {
     const SizeOutcome size = sizeOf(request);
-    const Text text = request.json      ? sizeJson(size, *request.length)
-                      : request.explain ? sizeExplained(size, *request.length)
+    const Text text = request.json      ? sizeJson(size, *request.typed(tovik::Id::txtLength))
+                      : request.explain ? sizeExplained(size, *request.typed(tovik::Id::txtLength))
                                         : sizePlain(size);
     write(stdout, text.out);
     return finish(0);

@@ -16,47 +16,83 @@ namespace tovik::cli {
 
 namespace {
 
-// Values of the options that have no short form.
+// Values of the options that have no short form; an option of a stored input
+// without one takes storedOption plus the input's place in the table.
 enum LongOnly : int {
-  noAudioOption = 256,
-  videoSizeOption,
+  limitOption = 256,
   standardOption,
   rawOption,
   noDefaultsOption,
-  limitOption,
   videoOption,
   unitOption,
   containerOption,
   encoderOption,
   outputOption,
   ffmpegOption,
+  storedOption = 512,
 };
 
-constexpr option longOptions[] = {
-    {"length", required_argument, nullptr, 'l'},
-    {"size", required_argument, nullptr, 's'},
-    {"limit", required_argument, nullptr, limitOption},
-    {"audio", required_argument, nullptr, 'a'},
-    {"no-audio", no_argument, nullptr, noAudioOption},
-    {"video-size", required_argument, nullptr, videoSizeOption},
-    {"standard", no_argument, nullptr, standardOption},
-    {"raw", no_argument, nullptr, rawOption},
-    {"video", required_argument, nullptr, videoOption},
-    {"unit", required_argument, nullptr, unitOption},
-    {"container", required_argument, nullptr, containerOption},
-    {"encoder", required_argument, nullptr, encoderOption},
-    {"output", required_argument, nullptr, outputOption},
-    {"ffmpeg", no_argument, nullptr, ffmpegOption},
-    {"no-defaults", no_argument, nullptr, noDefaultsOption},
-    {"explain", no_argument, nullptr, 'e'},
-    {"json", no_argument, nullptr, 'j'},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
-};
+int valueOf(const stored::Input& input) {
+  return input.shortOption != '\0' ? input.shortOption
+                                   : storedOption + static_cast<int>(stored::indexOf(input));
+}
+
+// The stored input an option gives, if it gives one.
+const stored::Input* inputOfOption(int value) {
+  for (const stored::Input& input : stored::inputs) {
+    if (valueOf(input) == value) {
+      return &input;
+    }
+  }
+  return nullptr;
+}
+
+// The stored inputs' options first, in the order of their table, then the
+// options of tovikbit-rate's own.
+const std::vector<option>& longOptions() {
+  static const std::vector<option> options = [] {
+    std::vector<option> all;
+    for (const stored::Input& input : stored::inputs) {
+      all.push_back({input.option.data(), stored::isCheck(input) ? no_argument : required_argument, nullptr,
+                     valueOf(input)});
+    }
+    const option own[] = {
+        {"limit", required_argument, nullptr, limitOption},
+        {"standard", no_argument, nullptr, standardOption},
+        {"raw", no_argument, nullptr, rawOption},
+        {"video", required_argument, nullptr, videoOption},
+        {"unit", required_argument, nullptr, unitOption},
+        {"container", required_argument, nullptr, containerOption},
+        {"encoder", required_argument, nullptr, encoderOption},
+        {"output", required_argument, nullptr, outputOption},
+        {"ffmpeg", no_argument, nullptr, ffmpegOption},
+        {"no-defaults", no_argument, nullptr, noDefaultsOption},
+        {"explain", no_argument, nullptr, 'e'},
+        {"json", no_argument, nullptr, 'j'},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0},
+    };
+    all.insert(all.end(), std::begin(own), std::end(own));
+    return all;
+  }();
+  return options;
+}
 
 // The leading ':' tells a missing value from an unknown option.
-constexpr const char* shortOptions = ":l:s:a:ejhV";
+const std::string& shortOptions() {
+  static const std::string letters = [] {
+    std::string text = ":";
+    for (const stored::Input& input : stored::inputs) {
+      if (input.shortOption != '\0') {
+        text += input.shortOption;
+        text += stored::isCheck(input) ? "" : ":";
+      }
+    }
+    return text + "ejhV";
+  }();
+  return letters;
+}
 
 struct ModeName {
   Mode mode;
@@ -80,12 +116,7 @@ struct Belonging {
 };
 
 constexpr Belonging belongings[] = {
-    {'l', bit(Mode::Video) | bit(Mode::Audio) | bit(Mode::Size)},
-    {'s', bit(Mode::Video) | bit(Mode::Audio)},
     {limitOption, bit(Mode::Video) | bit(Mode::Audio) | bit(Mode::Fit) | bit(Mode::Check)},
-    {'a', bit(Mode::Video) | bit(Mode::Size) | bit(Mode::Fit)},
-    {noAudioOption, bit(Mode::Video) | bit(Mode::Fit)},
-    {videoSizeOption, bit(Mode::Audio)},
     {standardOption, bit(Mode::Audio)},
     {rawOption, bit(Mode::Audio)},
     {videoOption, bit(Mode::Size)},
@@ -96,6 +127,36 @@ constexpr Belonging belongings[] = {
     {ffmpegOption, bit(Mode::Fit)},
     {noDefaultsOption, bit(Mode::Video) | bit(Mode::Audio)},
 };
+
+// The modes beyond the window's own that a stored input's option is read in.
+struct OtherUse {
+  Id control;
+  unsigned modes;
+};
+
+constexpr OtherUse otherUses[] = {
+    {Id::txtLength, bit(Mode::Size)},
+    {Id::cboAudio, bit(Mode::Size) | bit(Mode::Fit)},
+    {Id::chkAudio, bit(Mode::Fit)},
+};
+
+// The modes an option belongs to, every mode for none listed.
+unsigned modesOf(int value) {
+  if (const stored::Input* input = inputOfOption(value)) {
+    unsigned modes = input->mode == stored::Mode::Audio ? 0 : bit(Mode::Video);
+    modes |= input->mode == stored::Mode::Video ? 0 : bit(Mode::Audio);
+    for (const OtherUse& use : otherUses) {
+      modes |= use.control == input->control ? use.modes : 0;
+    }
+    return modes;
+  }
+  for (const Belonging& belonging : belongings) {
+    if (belonging.option == value) {
+      return belonging.modes;
+    }
+  }
+  return ~0u;
+}
 
 std::optional<Mode> modeNamed(std::string_view word) {
   for (const ModeName& mode : modeNames) {
@@ -132,7 +193,7 @@ std::string modeList(unsigned modes, std::string_view last) {
 
 // "--name" of a long option, from its value.
 std::string longName(int value) {
-  for (const option& o : longOptions) {
+  for (const option& o : longOptions()) {
     if (o.name != nullptr && o.val == value) {
       return std::string("--") + o.name;
     }
@@ -141,7 +202,7 @@ std::string longName(int value) {
 }
 
 bool takesNoValue(int value) {
-  for (const option& o : longOptions) {
+  for (const option& o : longOptions()) {
     if (o.name != nullptr && o.val == value) {
       return o.has_arg == no_argument;
     }
@@ -170,7 +231,7 @@ std::string refused(char** args, int index, int shortOption) {
   }
   const std::string written = writtenOption(args, index);
   std::vector<std::string> candidates;
-  for (const option& o : longOptions) {
+  for (const option& o : longOptions()) {
     if (o.name != nullptr && written.size() > 2 && std::string_view(o.name).starts_with(written.substr(2))) {
       candidates.push_back(std::string("--") + o.name);
     }
@@ -226,29 +287,21 @@ Parsed parseArguments(int argc, char** argv) {
   const int count = argc - first;
   char** args = argv + first;
   int option = 0;
-  while ((option = getopt_long(count, args, shortOptions, longOptions, nullptr)) != -1) {
+  while ((option = getopt_long(count, args, shortOptions().c_str(), longOptions().data(), nullptr)) != -1) {
     if (option != ':' && option != '?' && std::find(given.begin(), given.end(), option) == given.end()) {
       given.push_back(option);
     }
+    if (const stored::Input* input = inputOfOption(option)) {
+      request.given[stored::indexOf(*input)] = stored::isCheck(*input) ? "0" : optarg;
+      // --audio is repeated for each of the output's tracks.
+      if (input->control == Id::cboAudio) {
+        request.audioRates.emplace_back(optarg);
+      }
+      continue;
+    }
     switch (option) {
-    case 'l':
-      request.length = optarg;
-      break;
-    case 's':
-      request.size = optarg;
-      break;
     case limitOption:
       request.limit = optarg;
-      break;
-    case 'a':
-      request.audio = optarg;
-      request.audioRates.emplace_back(optarg);
-      break;
-    case noAudioOption:
-      request.noAudio = true;
-      break;
-    case videoSizeOption:
-      request.videoSize = optarg;
       break;
     case standardOption:
     case rawOption:
@@ -330,18 +383,16 @@ Parsed parseArguments(int argc, char** argv) {
     return UsageError{*error, request.json};
   }
   request.mode = *mode;
-  if (request.audio && request.noAudio) {
+  if (request.typed(Id::cboAudio) && request.typed(Id::chkAudio)) {
     fail("--audio and --no-audio cannot both be given");
   }
-  if (request.size && request.limit) {
+  if (request.typed(Id::txtSize) && request.limit) {
     fail("--size and --limit cannot both be given");
   }
   for (const int o : given) {
-    for (const Belonging& belonging : belongings) {
-      if (belonging.option == o && (belonging.modes & bit(request.mode)) == 0) {
-        fail((o == standardOption || o == rawOption ? snapOption : longName(o)) + " is an option of " +
-             modeList(belonging.modes, "and"));
-      }
+    if (const unsigned modes = modesOf(o); (modes & bit(request.mode)) == 0) {
+      fail((o == standardOption || o == rawOption ? snapOption : longName(o)) + " is an option of " +
+           modeList(modes, "and"));
     }
   }
   if (static_cast<int>(request.explain) + static_cast<int>(request.json) + static_cast<int>(request.ffmpeg) >
@@ -357,10 +408,11 @@ Parsed parseArguments(int argc, char** argv) {
   }
 
   // The values that are read here rather than typed into a box.
-  if (request.length && (request.mode == Mode::Size || lengths::isClock(*request.length))) {
-    request.lengthMilliseconds = lengths::parseLength(*request.length);
+  const std::optional<std::string>& length = request.typed(Id::txtLength);
+  if (length && (request.mode == Mode::Size || lengths::isClock(*length))) {
+    request.lengthMilliseconds = lengths::parseLength(*length);
     if (!request.lengthMilliseconds) {
-      fail("--length '" + *request.length + "': " + lengthForms);
+      fail("--length '" + *length + "': " + lengthForms);
     }
   }
   if (request.limit) {
@@ -372,7 +424,7 @@ Parsed parseArguments(int argc, char** argv) {
     }
   }
   if (request.mode == Mode::Size) {
-    if (!request.length || !videoText) {
+    if (!length || !videoText) {
       fail("size needs --length and --video");
     }
     if (videoText && !(request.video = wholeRate(*videoText))) {
@@ -401,6 +453,14 @@ Parsed parseArguments(int argc, char** argv) {
     return UsageError{*error, request.json};
   }
   return request;
+}
+
+std::optional<std::string>& Request::typed(Id control) {
+  return given[stored::indexOf(*stored::inputOf(control))];
+}
+
+const std::optional<std::string>& Request::typed(Id control) const {
+  return given[stored::indexOf(*stored::inputOf(control))];
 }
 
 const char* helpText() {

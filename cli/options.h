@@ -1,7 +1,9 @@
 #pragma once
 
 #include "cli/limit.h"
+#include "window/storedinputs.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,17 +23,16 @@ enum class Mode { Video, Audio, Size, Fit, Check };
 // left out keeps what the window loads at start.
 struct Request {
   Mode mode = Mode::Video;
-  std::optional<std::string> length;
+  // What the options of the window's stored inputs give, by the inputs' place
+  // in their table: a box's text, or "0" for a check box's option (which
+  // clears it). typed() finds one by its control.
+  std::array<std::optional<std::string>, stored::inputs.size()> given;
   // --length in clock form (m:ss, h:mm:ss), or for size in any form.
   std::optional<std::uint64_t> lengthMilliseconds;
-  std::optional<std::string> size;
   std::optional<std::string> limit;      // the file size with its unit (video, audio: instead of --size)
   std::optional<Limit> limitRead;        // --limit as read, once the options are read
-  std::optional<std::string> audio;      // video mode: ticks the audio box, then types this
   std::vector<std::string> audioRates;   // every --audio, in order (fit: one per output track)
   std::vector<std::uint64_t> audioKbits; // size: each of audioRates read, in kbit/s
-  bool noAudio = false;                  // video mode: unticks the audio box
-  std::optional<std::string> videoSize;  // audio mode
   std::optional<bool> standard;          // audio mode: --standard or --raw
   std::optional<std::uint64_t> video;    // size: the video rate in kbit/s
   std::optional<std::string> unit;       // size: the unit of the size, a symbol of core/sizes.h
@@ -44,6 +45,9 @@ struct Request {
   std::optional<std::string> encoder;   // fit: x264, x265, vp9 or av1
   std::optional<std::string> output;    // fit: the output's name, for its container
   bool ffmpeg = false;                  // fit: print ffmpeg's arguments
+
+  std::optional<std::string>& typed(Id control);
+  const std::optional<std::string>& typed(Id control) const;
 };
 
 enum class Info { Help, Version };

@@ -81,7 +81,7 @@ std::string lengthConverted(const Outcome& outcome) {
   }
   const double minutes =
       static_cast<double>(*outcome.lengthMilliseconds) / static_cast<double>(lengths::millisecondsPerMinute);
-  return "    from " + outcome.length.given + " = " + exactText(minutes) +
+  return "    from " + outcome.input(Id::txtLength).given + " = " + exactText(minutes) +
          " minutes, rounded up to the box's " + std::to_string(rowOf(Id::txtLength).maxLength) +
          " characters,\n    so that the rate never comes out higher than the exact length gives\n";
 }
@@ -92,18 +92,20 @@ std::string sizeConverted(const Outcome& outcome) {
   }
   const double megabytes =
       static_cast<double>(*outcome.limitBytes) / static_cast<double>(sizes::windowMegabyteBytes);
-  return "    from --limit " + outcome.size.given + " = " + std::to_string(*outcome.limitBytes) +
-         " bytes = " + exactText(megabytes) + " MB,\n    rounded down to the box's " +
-         std::to_string(rowOf(Id::txtSize).maxLength) +
+  return "    from --limit " + outcome.input(Id::txtSize).given + " = " +
+         std::to_string(*outcome.limitBytes) + " bytes = " + exactText(megabytes) +
+         " MB,\n    rounded down to the box's " + std::to_string(rowOf(Id::txtSize).maxLength) +
          " characters, so that the file never comes out\n    larger than the limit\n";
 }
 
 // The values after each step of the window's formula, for the inputs as read.
 RateSteps stepsOf(const Outcome& outcome) {
   if (outcome.mode == Mode::Video) {
-    return videoRateSteps(outcome.size.value, outcome.length.value, outcome.audioTaken);
+    return videoRateSteps(outcome.input(Id::txtSize).value, outcome.input(Id::txtLength).value,
+                          outcome.audioTaken);
   }
-  return audioRateSteps(outcome.size.value, outcome.videoSize.value, outcome.length.value);
+  return audioRateSteps(outcome.input(Id::txtSize).value, outcome.input(Id::txtVideoSize).value,
+                        outcome.input(Id::txtLength).value);
 }
 
 // The result the explained steps come to, as the window writes it.
@@ -119,19 +121,19 @@ std::string working(const Outcome& outcome) {
   std::string text = video ? "Video mode: the average video bit rate that fills the file.\n"
                            : "Audio mode: the audio bit rate left once the video part takes its size.\n";
   text += "Inputs, as the window reads them:\n";
-  text += inputLine("length of video", outcome.length, "minutes") + lengthConverted(outcome);
-  text += inputLine("file size", outcome.size, "MB") + sizeConverted(outcome);
+  text += inputLine("length of video", outcome.input(Id::txtLength), "minutes") + lengthConverted(outcome);
+  text += inputLine("file size", outcome.input(Id::txtSize), "MB") + sizeConverted(outcome);
   if (video) {
     if (outcome.audioTicked) {
-      text += inputLine("audio taken off", outcome.audio, "kbit/s");
-      if (static_cast<double>(outcome.audioTaken) != outcome.audio.value) {
+      text += inputLine("audio taken off", outcome.input(Id::cboAudio), "kbit/s");
+      if (static_cast<double>(outcome.audioTaken) != outcome.input(Id::cboAudio).value) {
         text += "    taken off as the whole number " + int16Text(outcome.audioTaken) + "\n";
       }
     } else {
       text += "  audio: none taken off\n";
     }
   } else {
-    text += inputLine("size of the video part", outcome.videoSize, "MB");
+    text += inputLine("size of the video part", outcome.input(Id::txtVideoSize), "MB");
     text += outcome.standard ? "  snapped down to a standard audio rate\n" : "  not snapped (raw)\n";
   }
   text += "Units: a minute is 60 seconds; one MB counts as 1024 x 8 = 8192 kbit, and one\n"
@@ -143,19 +145,20 @@ std::string working(const Outcome& outcome) {
   }
 
   const RateSteps steps = stepsOf(outcome);
-  const std::string length = exactText(outcome.length.value);
+  const std::string length = exactText(outcome.input(Id::txtLength).value);
   text += "Steps, one at a time in this order, in double precision:\n";
   if (video) {
-    text += "  1. " + exactText(outcome.size.value) + " MB / " + length + " min = " + exactText(steps[0]) +
-            " MB per minute\n";
+    text += "  1. " + exactText(outcome.input(Id::txtSize).value) + " MB / " + length +
+            " min = " + exactText(steps[0]) + " MB per minute\n";
     text += "  2. / 60 s = " + exactText(steps[1]) + " MB per second\n";
     text += "  3. x 1024 = " + exactText(steps[2]) + " kbyte/s\n";
     text += "  4. x 8 = " + exactText(steps[3]) + " kbit/s for the whole file\n";
     text += "  5. - " + int16Text(outcome.audioTaken) + " kbit/s of audio = " + exactText(steps[4]) +
             " kbit/s for the video\n";
   } else {
-    text += "  1. " + exactText(outcome.size.value) + " MB - " + exactText(outcome.videoSize.value) +
-            " MB = " + exactText(steps[0]) + " MB left for the audio\n";
+    text += "  1. " + exactText(outcome.input(Id::txtSize).value) + " MB - " +
+            exactText(outcome.input(Id::txtVideoSize).value) + " MB = " + exactText(steps[0]) +
+            " MB left for the audio\n";
     text += "  2. / " + length + " min = " + exactText(steps[1]) + " MB per minute\n";
     text += "  3. / 60 s = " + exactText(steps[2]) + " MB per second\n";
     text += "  4. x 1024 = " + exactText(steps[3]) + " kbyte/s\n";
@@ -210,7 +213,7 @@ MPEG-TS or one-pass encodes; check the finished file's size.
 // For a size given in this program's megabytes, what to give if the number
 // was meant as millions of bytes: both forms are taken as they are.
 std::string decimalAdvice(const Outcome& outcome) {
-  const double size = outcome.size.value;
+  const double size = outcome.input(Id::txtSize).value;
   // Beyond 2^53 bytes no limit is real, and the cast below would not be exact.
   if (outcome.limitBytes || !(size > 0) || size * 1e6 > 9e15) {
     return {};
@@ -221,8 +224,8 @@ std::string decimalAdvice(const Outcome& outcome) {
   if (!fitting) {
     return {};
   }
-  return "If " + outcome.size.text + " is a limit in millions of bytes: --limit " + outcome.size.text +
-         "MB, or --size " + *fitting + ".\n";
+  return "If " + outcome.input(Id::txtSize).text + " is a limit in millions of bytes: --limit " +
+         outcome.input(Id::txtSize).text + "MB, or --size " + *fitting + ".\n";
 }
 
 } // namespace
@@ -340,12 +343,14 @@ Text json(const Outcome& outcome) {
   const int status = outcome.status();
   const bool video = outcome.mode == Mode::Video;
   std::string out = "{\"mode\":" + jsonString(video ? "video" : "audio");
-  out += ",\"inputs\":{\"length\":" + jsonInput(outcome.length) + ",\"size\":" + jsonInput(outcome.size);
+  out += ",\"inputs\":{\"length\":" + jsonInput(outcome.input(Id::txtLength)) +
+         ",\"size\":" + jsonInput(outcome.input(Id::txtSize));
   if (video) {
-    out += ",\"audio\":" + (outcome.audioTicked ? jsonInput(outcome.audio) : std::string("null"));
+    out +=
+        ",\"audio\":" + (outcome.audioTicked ? jsonInput(outcome.input(Id::cboAudio)) : std::string("null"));
     out += ",\"audioTakenOff\":" + int16Text(outcome.audioTaken);
   } else {
-    out += ",\"videoSize\":" + jsonInput(outcome.videoSize);
+    out += ",\"videoSize\":" + jsonInput(outcome.input(Id::txtVideoSize));
     out += std::string(",\"standard\":") + (outcome.standard ? "true" : "false");
   }
   const bool worked = status == 0 || status == 3;

@@ -5,12 +5,15 @@
 #include "core/lengths.h"
 #include "core/numbers.h"
 #include "core/sizes.h"
-#include "defaults/storeddefaults.h"
-#include "window/detailline.h"
+#include "window/answer.h"
 #include "window/frmmain.h"
+#include "window/storedinputs.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace tovik::cli {
 
@@ -94,97 +97,97 @@ Outcome workOut(const Request& request, SettingsStore* store) {
     if (request.standard) {
       driver.setCheck(Id::chkStandardAudio, *request.standard ? 1 : 0);
     }
-  } else if (request.noAudio) {
-    driver.setCheck(Id::chkAudio, 0);
-  } else if (request.audio) {
+  }
+  // A rate given for the audio is taken off: its box is ticked.
+  if (video && request.typed(Id::cboAudio)) {
     driver.setCheck(Id::chkAudio, 1);
   }
 
-  struct Box {
-    Id id;
-    const char* option;
-    const std::optional<std::string>& given; // the text typed
-    const std::string& written;              // the option's own text, when it is not the one typed
-    const defaults::Key& key;
-    Input& input;
-  };
   // A clock length and a limit with its unit become the texts a person would
   // type: the minutes rounded up and the megabytes rounded down to what the
   // box holds, so that the rate never comes out higher than the exact values
   // give. One too large for the box is typed whole, and the box cuts it.
-  std::optional<std::string> length = request.length;
-  std::optional<std::string> size = request.size;
+  std::array<std::optional<std::string>, stored::inputs.size()> typed = request.given;
   if (request.lengthMilliseconds) {
     outcome.lengthMilliseconds = request.lengthMilliseconds;
-    outcome.length.given = *request.length;
-    length = boxText(*request.lengthMilliseconds, lengths::millisecondsPerMinute, Id::txtLength,
-                     decimals::Rounding::Up);
+    outcome.input(Id::txtLength).given = *request.typed(Id::txtLength);
+    typed[stored::indexOf(*stored::inputOf(Id::txtLength))] = boxText(
+        *request.lengthMilliseconds, lengths::millisecondsPerMinute, Id::txtLength, decimals::Rounding::Up);
   }
   if (request.limitRead) {
     outcome.limitBytes = request.limitRead->bytes;
-    outcome.size.given = *request.limit;
-    size =
+    outcome.input(Id::txtSize).given = *request.limit;
+    typed[stored::indexOf(*stored::inputOf(Id::txtSize))] =
         boxText(request.limitRead->bytes, sizes::windowMegabyteBytes, Id::txtSize, decimals::Rounding::Down);
   }
 
-  const Box boxes[] = {
-      {Id::txtSize, request.limit ? "--limit" : "--size", size, outcome.size.given, defaults::size,
-       outcome.size},
-      {Id::txtLength, "--length", length, outcome.length.given, defaults::length, outcome.length},
-      video ? Box{Id::cboAudio, "--audio", request.audio, outcome.audio.given, defaults::audioBit,
-                  outcome.audio}
-            : Box{Id::txtVideoSize, "--video-size", request.videoSize, outcome.videoSize.given,
-                  defaults::videoSize, outcome.videoSize},
-  };
-  // Every text first, then every box committed: a box's check may read
-  // another box (the video size is judged against the file size).
-  for (const Box& box : boxes) {
-    if (box.given && !driver.type(box.id, *box.given)) {
-      const std::string typed =
-          box.written.empty() ? quoted(*box.given) : quoted(box.written) + " (typed as " + *box.given + ")";
-      outcome.cut.push_back(std::string(box.option) + " " + typed + ": the window's box keeps only " +
-                            quoted(model[box.id].text) + " of it");
+  // The stored inputs of the mode, in the order of their table: check boxes
+  // are set, then every box's text typed, then every box committed, since a
+  // box's check may read another box (the video size is judged against the
+  // file size).
+  const stored::Mode windowMode = video ? stored::Mode::Video : stored::Mode::Audio;
+  std::vector<const stored::Input*> boxes;
+  for (const stored::Input& input : stored::inputs) {
+    if (input.mode != stored::Mode::Both && input.mode != windowMode) {
+      continue;
+    }
+    const std::optional<std::string>& text = typed[stored::indexOf(input)];
+    if (!stored::isCheck(input)) {
+      boxes.push_back(&input);
+    } else if (text) {
+      driver.setCheck(input.control, textToInt16(*text));
+    }
+  }
+  // The file size first, as the formulas start from it and the video size is
+  // judged against it; its message comes first when several boxes cut.
+  std::stable_partition(boxes.begin(), boxes.end(),
+                        [](const stored::Input* box) { return box->control == Id::txtSize; });
+  for (const stored::Input* box : boxes) {
+    const std::optional<std::string>& text = typed[stored::indexOf(*box)];
+    if (text && !driver.type(box->control, *text)) {
+      const std::string option =
+          box->control == Id::txtSize && request.limit ? "--limit" : "--" + std::string(box->option);
+      const std::string& written = outcome.inputs[stored::indexOf(*box)].given;
+      const std::string shown =
+          written.empty() ? quoted(*text) : quoted(written) + " (typed as " + *text + ")";
+      outcome.cut.push_back(option + " " + shown + ": the window's box keeps only " +
+                            quoted(model[box->control].text) + " of it");
     }
   }
   const std::string audioTyped = model[Id::cboAudio].text;
-  for (const Box& box : boxes) {
-    driver.commit(box.id);
+  for (const stored::Input* box : boxes) {
+    driver.commit(box->control);
   }
   // The audio rate box keeps a whole number of at most four characters: its
   // check cuts a longer text before it reads the number.
+  const bool audioGiven = request.typed(Id::cboAudio).has_value();
   if (video && model[Id::chkAudio].value != 0 &&
       model[Id::cboAudio].text != numberText(floorValue(leadingValue(audioTyped)))) {
-    outcome.cut.push_back(std::string(request.audio ? "--audio " : "the stored audio bit rate ") +
+    outcome.cut.push_back(std::string(audioGiven ? "--audio " : "the stored audio bit rate ") +
                           quoted(audioTyped) + ": the window's box cuts it to " +
                           quoted(model[Id::cboAudio].text));
-    outcome.storedCut = !request.audio;
+    outcome.storedCut = !audioGiven;
   }
 
   const SettingsStore::Section& stored = readOnly.lastRead();
-  for (const Box& box : boxes) {
-    box.input.text = model[box.id].text;
-    box.input.value = leadingValue(box.input.text);
-    box.input.source = box.given                       ? Source::Typed
-                       : stored.contains(box.key.name) ? Source::Stored
-                                                       : Source::BuiltIn;
+  for (const stored::Input* box : boxes) {
+    Input& input = outcome.inputs[stored::indexOf(*box)];
+    input.text = model[box->control].text;
+    input.value = leadingValue(input.text);
+    input.source = typed[stored::indexOf(*box)] ? Source::Typed
+                   : stored.contains(box->key)  ? Source::Stored
+                                                : Source::BuiltIn;
   }
   outcome.audioTicked = model[Id::chkAudio].value != 0;
-  outcome.audioTaken = outcome.audioTicked ? roundToInt16(outcome.audio.value) : std::int16_t{0};
+  outcome.audioTaken =
+      outcome.audioTicked ? roundToInt16(outcome.input(Id::cboAudio).value) : std::int16_t{0};
   outcome.standard = model[Id::chkStandardAudio].value != 0;
 
-  // With the warning signs hidden the result stands alone. With them shown,
-  // the detail line either lists problems or gives the hint of a result not
-  // above zero.
-  const std::string& line = model[Id::lblDetail].text;
-  if (model[Id::imgWarn].visible) {
-    outcome.problems = detail::listedProblems(line);
-  }
-  if (outcome.problems.empty()) {
-    outcome.result = model[Id::txtVidRate].text;
-    if (model[Id::imgWarn].visible) {
-      outcome.hint = line;
-    }
-  }
+  // What the window answers, as a screen reader is told it.
+  const Answer answer = answerOf(model);
+  outcome.problems = answer.problems;
+  outcome.result = answer.result;
+  outcome.hint = answer.hint;
   return outcome;
 }
 

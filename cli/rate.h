@@ -3,6 +3,7 @@
 #include "cli/options.h"
 #include "platform/settingsstore.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,10 +28,10 @@ struct Input {
 
 struct Outcome {
   Mode mode = Mode::Video;
-  Input length;
-  Input size;
-  Input audio;                                     // video mode: the audio rate box
-  Input videoSize;                                 // audio mode
+  // The boxes of the window's stored inputs, by their place in its table;
+  // input() finds one by its control. Those the mode does not use keep
+  // nothing.
+  std::array<Input, stored::inputs.size()> inputs;
   bool audioTicked = false;                        // video mode: an audio rate is taken off
   std::int16_t audioTaken = 0;                     // the rate taken off, as the window converts it
   bool standard = false;                           // audio mode: snapped to a standard rate
@@ -45,6 +46,9 @@ struct Outcome {
   // them (the file and the reason); the built-in ones stood in. Empty when
   // the read went well, nothing is stored, or none was asked for.
   std::string defaultsProblem;
+
+  Input& input(Id box) { return inputs[stored::indexOf(*stored::inputOf(box))]; }
+  const Input& input(Id box) const { return inputs[stored::indexOf(*stored::inputOf(box))]; }
 
   // 0 a result above zero, 1 invalid inputs, 2 a value a box would cut,
   // 3 a result not above zero.

@@ -1,7 +1,7 @@
 #include "cli/userstore.h"
 
-#include "defaults/storeddefaults.h"
 #include "platform/glib/keyfilestore.h"
+#include "window/storedinputs.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@ namespace tovik::cli {
 // Named after the stored defaults' application alone (TovikBit/TovikBit.conf),
 // as the window program names it.
 std::unique_ptr<SettingsStore> makeUserStore() {
-  return std::make_unique<KeyFileStore>(std::string(defaults::application));
+  return std::make_unique<KeyFileStore>(std::string(stored::application));
 }
 
 } // namespace tovik::cli

@@ -2,26 +2,16 @@
 
 namespace tovik::defaults {
 
-SettingsStore::Section load(SettingsStore& store) {
-  return store.readSection(application, section);
-}
-
-std::string read(const SettingsStore::Section& stored, const Key& key) {
-  const auto found = stored.find(key.name);
-  return std::string(found == stored.end() ? key.builtIn : found->second);
-}
-
-void save(const Values& values, SettingsStore& store, MessageBoxes& boxes) {
+void save(std::string_view application, std::string_view section, const std::vector<Entry>& entries,
+          SettingsStore& store, MessageBoxes& boxes) {
   using Buttons = MessageBoxes::Buttons;
   using Icon = MessageBoxes::Icon;
   if (boxes.show(confirmText, Buttons::YesNo, Icon::Question) != MessageBoxes::Answer::Yes) {
     return;
   }
-  store.write(application, section, length.name, values.length);
-  store.write(application, section, size.name, values.size);
-  store.write(application, section, audio.name, values.audio);
-  store.write(application, section, audioBit.name, values.audioBit);
-  store.write(application, section, videoSize.name, values.videoSize);
+  for (const Entry& entry : entries) {
+    store.write(application, section, entry.key, entry.text);
+  }
   // Saying "saved" when the store failed would let the user close the program
   // believing the defaults are kept.
   const SettingsStore::Outcome outcome = store.commit();

@@ -5,48 +5,28 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The five inputs kept as per-user defaults: their keys in the settings store,
-// their built-in values, and the dialogue around saving them.
+// The dialogue around saving the stored defaults: asking, writing them
+// together and telling the user how it went. Which inputs are kept, under
+// which keys, is the window's table of stored inputs (window/storedinputs.h).
 namespace tovik::defaults {
 
-inline constexpr std::string_view application = "TovikBit";
-inline constexpr std::string_view section = "Default";
-
-struct Key {
-  std::string_view name;
-  std::string_view builtIn;
-};
-
-inline constexpr Key length{"Length", "120"};
-inline constexpr Key size{"Size", "640"};
-inline constexpr Key audioBit{"AudioBit", "64"};
-inline constexpr Key audio{"Audio", "1"};
-inline constexpr Key videoSize{"VidSize", "550"};
-
-// The stored keys, from one read of the store: one saved set.
-SettingsStore::Section load(SettingsStore& store);
-
-// The stored text of a key, or its built-in value when it was never stored.
-std::string read(const SettingsStore::Section& stored, const Key& key);
-
-// The texts to save, exactly as the window holds them.
-struct Values {
-  std::string length;
-  std::string size;
-  std::string audio; // the audio check box's value as text
-  std::string audioBit;
-  std::string videoSize;
+// One value to save, exactly as the window holds it.
+struct Entry {
+  std::string_view key;
+  std::string text;
 };
 
 inline constexpr std::string_view confirmText = "Save the current values as default?";
 inline constexpr std::string_view savedText = "Current values saved as default";
 inline constexpr std::string_view refusedText = "Can't save to defaults with invalid values";
 
-// Asks, writes the five keys in their order and tells the user whether the
-// store kept them. Every outcome is told to the user; the caller has nothing
-// left to do with it.
-void save(const Values& values, SettingsStore& store, MessageBoxes& boxes);
+// Asks, writes the entries in their order under `section` and tells the user
+// whether the store kept them. Every outcome is told to the user; the caller
+// has nothing left to do with it.
+void save(std::string_view application, std::string_view section, const std::vector<Entry>& entries,
+          SettingsStore& store, MessageBoxes& boxes);
 
 // Tells the user that invalid inputs are not saved.
 void refuse(MessageBoxes& boxes);

@@ -2,8 +2,9 @@
 
 #include "qtcore/modeltext.h"
 #include "ui/accessibletext.h"
-#include "ui/announcer.h"
 #include "ui/link.h"
+#include "window/answer.h"
+#include "window/storedinputs.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -19,9 +21,10 @@ namespace tovik::ui {
 namespace {
 
 // Inputs named after a label beside them, for assistive technology, with
-// their unit spelled out as the description. A label is the buddy of the
-// first input listed with it, which names it where the platform labels a
-// widget by relation rather than by name (combo boxes on Linux).
+// their unit spelled out as the description: the stored inputs, as their
+// table gives them, and the result box. A label is the buddy of the first
+// input listed with it, which names it where the platform labels a widget by
+// relation rather than by name (combo boxes on Linux).
 struct Caption {
   Id label;
   Id input;
@@ -29,14 +32,15 @@ struct Caption {
   std::string_view description;
 };
 
-constexpr Caption captions[] = {
-    {Id::Label1, Id::txtLength, "", "in minutes"},
-    {Id::Label4, Id::txtSize, "", "in megabytes"},
-    {Id::lblAudio, Id::cboAudio, " bit rate", "in kilobits per second"},
-    {Id::lblAudio, Id::chkAudio, " bit rate taken off", "Takes the audio bit rate off the video bit rate"},
-    {Id::lblVideoSize, Id::txtVideoSize, "", "in megabytes"},
-    {Id::lblOutput, Id::txtVidRate, "", "in kilobits per second"},
-};
+constexpr std::array<Caption, stored::inputs.size() + 1> captions = [] {
+  std::array<Caption, stored::inputs.size() + 1> all{};
+  std::size_t i = 0;
+  for (const stored::Input& input : stored::inputs) {
+    all[i++] = {input.caption, input.control, input.spokenSuffix, input.unit};
+  }
+  all[i] = {resultCaption, resultBox(), "", "in kilobits per second"};
+  return all;
+}();
 
 // What the buttons that a caption names already do, for assistive technology.
 struct Purpose {
@@ -77,8 +81,7 @@ void setSpokenDescription(QWidget& control, const QString& description) {
 
 void installAccessibleInterfaces() {
   static const bool installed = [] {
-    for (const QAccessible::InterfaceFactory factory :
-         {lineEditInterface, linkInterface, announcerInterface}) {
+    for (const QAccessible::InterfaceFactory factory : {lineEditInterface, linkInterface}) {
       QAccessible::installFactory(factory);
     }
     return true;

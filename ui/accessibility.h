@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/mainwindow.h"
+#include "ui/controlwidgets.h"
 #include "window/controls.h"
 
 // What a screen reader is told of the window beyond Qt's own: the accessible
@@ -10,11 +10,10 @@
 // describe what they do.
 namespace tovik::ui {
 
-// Installs the program's accessible interfaces, all of them, in place of
-// Qt's: the text boxes' (ui/accessibletext.h), the link's (ui/link.h) and
-// the announcer's (ui/announcer.h). Needs the QApplication; costs nothing
-// until assistive technology first asks about an object; calling it again
-// does nothing.
+// Installs the controls' accessible interfaces in place of Qt's: the text
+// boxes' (ui/accessibletext.h) and the link's (ui/link.h). Needs the
+// QApplication; costs nothing until assistive technology first asks about an
+// object; calling it again does nothing.
 void installAccessibleInterfaces();
 
 // The units and purposes, which never change.

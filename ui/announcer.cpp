@@ -4,7 +4,8 @@
 #include "ui/accessibletext.h"
 #include "ui/keys.h"
 #include "ui/screenplace.h"
-#include "window/detailline.h"
+#include "window/answer.h"
+#include "window/storedinputs.h"
 #include "window/useractions.h"
 
 #include <QAbstractButton>
@@ -129,13 +130,9 @@ private:
   }
 };
 
-bool isInput(Id id) {
-  return id == Id::txtLength || id == Id::txtSize || id == Id::cboAudio || id == Id::txtVideoSize ||
-         id == Id::chkAudio;
-}
-
-} // namespace
-
+// The accessible interfaces of the window and its notices: a screen reader
+// walking the window finds its controls, never a notice, and hears a notice
+// as a notification. Null for any other object.
 QAccessibleInterface* announcerInterface(const QString& className, QObject* object) {
   if (className == QLatin1String(Notice::staticMetaObject.className())) {
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
@@ -152,12 +149,22 @@ QAccessibleInterface* announcerInterface(const QString& className, QObject* obje
   return nullptr;
 }
 
+} // namespace
+
+void installAnnouncerInterfaces() {
+  static const bool installed = [] {
+    QAccessible::installFactory(announcerInterface);
+    return true;
+  }();
+  Q_UNUSED(installed);
+}
+
 Announcer::Announcer(const Window& model, MainWindow& window)
     : QObject(&window), model_(model), window_(window),
       modelChanges_(model.subscribe([this](Id id, Property property) { changed(id, property); })),
       heard_(answer()), startProblem_(!model[Id::lblDetail].text.empty()) {
   for (const ControlRow& row : controls) {
-    if ((row.kind == Kind::TextBox && row.enabled) || row.kind == Kind::ComboBox) {
+    if (stored::inputOf(row.id) != nullptr && row.kind != Kind::CheckBox) {
       window_.widget(row.id)->installEventFilter(this);
     }
   }
@@ -197,11 +204,11 @@ bool Announcer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Announcer::changed(Id id, Property property) {
-  if (restoring_ && isInput(id) && (property == Property::Text || property == Property::Value)) {
+  if (restoring_ && stored::inputOf(id) != nullptr &&
+      (property == Property::Text || property == Property::Value)) {
     restoredChange_ = true;
   }
-  if (property == Property::Text &&
-      (id == Id::txtVidRate || id == Id::lblOutput || id == Id::Label8 || id == Id::lblDetail)) {
+  if (partOfAnswer(id)) {
     schedule();
   }
 }
@@ -236,25 +243,17 @@ void Announcer::announce() {
 }
 
 QStringList Announcer::answer() const {
-  const Window& model = model_;
-  // While problems stand, the result box keeps a result that is not the
-  // inputs'.
+  const Answer answer = answerOf(model_);
   QStringList pieces;
-  for (const std::string& problem : detail::listedProblems(model[Id::lblDetail].text)) {
+  for (const std::string& problem : answer.problems) {
     pieces << qText(problem);
   }
-  if (!pieces.isEmpty()) {
-    return pieces;
+  if (!answer.result.empty()) {
+    pieces << QStringList{qText(answer.caption), qText(answer.result), qText(answer.unit)}.join(
+        QLatin1Char(' '));
   }
-  // The result box is empty when the window opened with no result to show.
-  if (!model[Id::txtVidRate].text.empty()) {
-    pieces << QStringList{qText(model[Id::lblOutput].text), qText(model[Id::txtVidRate].text),
-                          qText(model[Id::Label8].text)}
-                  .join(QLatin1Char(' '));
-  }
-  // The hint of a result not above zero, padded to stand clear of the signs.
-  if (const QString hint = qText(model[Id::lblDetail].text).trimmed(); !hint.isEmpty()) {
-    pieces << hint;
+  if (!answer.hint.empty()) {
+    pieces << qText(answer.hint);
   }
   return pieces;
 }

@@ -4,7 +4,6 @@
 #include "window/controls.h"
 #include "window/window.h"
 
-#include <QAccessibleInterface>
 #include <QEvent>
 #include <QObject>
 #include <QString>
@@ -57,10 +56,11 @@ private:
   bool restoredChange_ = false;
 };
 
-// The accessible interfaces of the window and its notices, for the
-// accessibility factory: a screen reader walking the window finds its
-// controls, never a notice, and hears a notice as a notification. Null for
-// any other object.
-QAccessibleInterface* announcerInterface(const QString& className, QObject* object);
+// Puts in place the accessible interfaces of the window and its notices: a
+// screen reader walking the window finds its controls, never a notice, and
+// hears a notice as a notification. Called before the window is made, so
+// that no interface of Qt's is taken for it first; calling it again does
+// nothing.
+void installAnnouncerInterfaces();
 
 } // namespace tovik::ui

@@ -528,7 +528,7 @@ std::unique_ptr<Binder> bind(View view, const ControlRow& row) {
   case Kind::PushButton:
     return std::make_unique<PushButtonBinder>(view, row.id);
   case Kind::TextBox:
-    if (!row.enabled) {
+    if ((row.look & style::result) != 0) {
       return std::make_unique<ResultBinder>(view, row.id);
     }
     return std::make_unique<TextBinder>(view, row.id, static_cast<QLineEdit*>(widgetIn(view, row.id)));

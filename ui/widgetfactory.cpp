@@ -71,8 +71,7 @@ QWidget* createWidget(const ControlRow& row, QWidget& parent, Qt::Alignment hori
     return label;
   }
   case Kind::TextBox: {
-    // A box created disabled is one the person only reads: the result.
-    QLineEdit* const edit = row.enabled ? new QLineEdit(&parent) : new ResultBox(&parent);
+    QLineEdit* const edit = (row.look & style::result) != 0 ? new ResultBox(&parent) : new QLineEdit(&parent);
     edit->setAlignment(horizontal | Qt::AlignVCenter);
     return edit;
   }

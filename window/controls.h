@@ -60,6 +60,9 @@ inline constexpr unsigned centred = 1u << 2;
 inline constexpr unsigned rightAligned = 1u << 3;
 inline constexpr unsigned link = 1u << 4;      // the palette's link colour, pointing-hand cursor
 inline constexpr unsigned lightFace = 1u << 5; // background of light 3-D edges
+// The box that shows the window's answer: read-only, its text set only by the
+// window's logic, in a point size of its own.
+inline constexpr unsigned result = 1u << 6;
 } // namespace style
 
 // The name of the picture every warning sign shows.
@@ -112,7 +115,7 @@ inline constexpr std::array<ControlRow, controlCount> controls{{
   {Id::Frame3,           "Frame3",           Kind::Frame,        Id::frmMain, "",                            true,  true,  0, 0, {},                  120,  2760, 6375, 1635, 0,  style::plain},
   {Id::imgWarn,          "imgWarn",          Kind::Picture,      Id::Frame3,  "",                            false, true,  0, 0, warningPicture,      240,  480,  480,  480,  -1, style::plain},
   {Id::lblOutput,        "lblOutput",        Kind::Label,        Id::Frame3,  "Average Video Bit Rate",      true,  true,  0, 0, {},                  1320, 540,  1755, 255,  17, style::plain},
-  {Id::txtVidRate,       "txtVidRate",       Kind::TextBox,      Id::Frame3,  "",                            true,  false, 0, 0, {},                  3180, 480,  735,  285,  15, style::centred | style::lightFace},
+  {Id::txtVidRate,       "txtVidRate",       Kind::TextBox,      Id::Frame3,  "",                            true,  false, 0, 0, {},                  3180, 480,  735,  285,  15, style::centred | style::lightFace | style::result},
   {Id::Label8,           "Label8",           Kind::Label,        Id::Frame3,  "KBits/s",                     true,  true,  0, 0, {},                  4080, 540,  735,  255,  16, style::plain},
   {Id::imgWarn2,         "imgWarn2",         Kind::Picture,      Id::Frame3,  "",                            false, true,  0, 0, {},                  5640, 480,  480,  480,  -1, style::plain},
   {Id::lblDetail,        "lblDetail",        Kind::Label,        Id::Frame3,  "",                            true,  true,  0, 0, {},                  960,  840,  4515, 195,  1,  style::centred | style::bold},

@@ -6,10 +6,12 @@
 #include "defaults/storeddefaults.h"
 #include "product/product.h"
 #include "window/detailline.h"
+#include "window/storedinputs.h"
 
 #include <cmath>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tovik {
 
@@ -98,19 +100,18 @@ void frmMain::Form_Load() {
 }
 
 void frmMain::getDefaults() {
-  // One read of the store, so that the five values are always one saved set.
-  const SettingsStore::Section stored = defaults::load(store_);
-  window_.setText(Id::txtLength, defaults::read(stored, defaults::length));
-  window_.setText(Id::txtSize, defaults::read(stored, defaults::size));
-  window_.setText(Id::cboAudio, defaults::read(stored, defaults::audioBit));
-  // A value the check box cannot hold (edited into the store by hand) loads
-  // as the built-in one. A change runs chkAudio_Click inside this assignment.
-  std::int16_t audio = textToInt16(defaults::read(stored, defaults::audio));
-  if (audio < 0 || audio > 2) {
-    audio = textToInt16(defaults::audio.builtIn);
+  // One read of the store, so that the values are always one saved set.
+  const SettingsStore::Section saved = store_.readSection(stored::application, stored::section);
+  for (const stored::Input& input : stored::inputs) {
+    const auto found = saved.find(input.key);
+    const std::string_view text = found == saved.end() ? input.builtIn : std::string_view(found->second);
+    if (stored::isCheck(input)) {
+      // A change runs the check box's click inside this assignment.
+      window_.setValue(input.control, stored::checkValue(text, input));
+    } else {
+      window_.setText(input.control, std::string(text));
+    }
   }
-  window_.setValue(Id::chkAudio, audio);
-  window_.setText(Id::txtVideoSize, defaults::read(stored, defaults::videoSize));
   // Loaded values are trusted, except a length the rate would be divided by.
   lengthOk_ = valueOf(Id::txtLength) > 0;
   sizeOk_ = true;
@@ -306,10 +307,12 @@ void frmMain::cmdDefault_Click() {
     defaults::refuse(boxes_);
     return;
   }
-  defaults::save({window_[Id::txtLength].text, window_[Id::txtSize].text,
-                  int16Text(window_[Id::chkAudio].value), window_[Id::cboAudio].text,
-                  window_[Id::txtVideoSize].text},
-                 store_, boxes_);
+  // Written in the order of their ranks.
+  std::vector<defaults::Entry> entries(stored::inputs.size());
+  for (const stored::Input& input : stored::inputs) {
+    entries[input.saveRank] = {input.key, stored::storedText(window_, input)};
+  }
+  defaults::save(stored::application, stored::section, entries, store_, boxes_);
 }
 
 void frmMain::cmdRestore_Click() {

@@ -4,8 +4,8 @@
 // made, a link to something that is not a file). Real files in a temporary
 // folder; real message boxes answered through their buttons.
 #include "app/calculator.h"
-#include "defaults/storeddefaults.h"
 #include "platform/glib/keyfilestore.h"
+#include "window/storedinputs.h"
 
 #include "driving.h"
 #include "qttesting.h"
@@ -42,8 +42,8 @@ namespace {
 const QByteArray earlier = "[Default]\nLength=90\nSize=700\n";
 
 // The file's name, and its place under a configuration folder.
-const QString baseName = QString::fromUtf8(tovik::defaults::application) + QStringLiteral(".conf");
-const QString fileName = QString::fromUtf8(tovik::defaults::application) + u'/' + baseName;
+const QString baseName = QString::fromUtf8(tovik::stored::application) + QStringLiteral(".conf");
+const QString fileName = QString::fromUtf8(tovik::stored::application) + u'/' + baseName;
 
 // Bytes with NULs in them, all of them.
 template <std::size_t N> QByteArray bytes(const char (&text)[N]) {

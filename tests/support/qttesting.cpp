@@ -1,7 +1,7 @@
 #include "qttesting.h"
 
-#include "defaults/storeddefaults.h"
 #include "qtcore/modeltext.h"
+#include "window/storedinputs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -86,7 +86,7 @@ void TemporarySettings::pointAt(const QString& folder) {
 }
 
 QString TemporarySettings::defaultsFile() const {
-  const QString application = qText(defaults::application);
+  const QString application = qText(stored::application);
   return dir_.filePath(application + u'/' + application + QStringLiteral(".conf"));
 }
 

@@ -1,6 +1,6 @@
 #include "viewtesting.h"
 
-#include "defaults/storeddefaults.h"
+#include "window/storedinputs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,7 +93,7 @@ void compareWithModel(const frmMain& form, const ui::MainWindow& window) {
   }
 }
 
-ViewEnvironment::ViewEnvironment() : store(std::string(defaults::application)) {}
+ViewEnvironment::ViewEnvironment() : store(std::string(stored::application)) {}
 
 QStringList ViewEnvironment::unanswered() const {
   QStringList faults = TestEnvironment::unanswered();

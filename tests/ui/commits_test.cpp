@@ -6,9 +6,9 @@
 #include "testmain.h"
 #include "viewtesting.h"
 
-#include "defaults/storeddefaults.h"
 #include "platform/qt/qtmessageboxes.h"
 #include "product/product.h"
+#include "window/storedinputs.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -174,7 +174,7 @@ void CommitTest::buttonClickChecksTheBoxLeftFirst() {
   }
   QCOMPARE(texts, row.shown);
   const SettingsStore::Section stored =
-      KeyFileStore(std::string(defaults::application)).readSection(defaults::application, defaults::section);
+      KeyFileStore(std::string(stored::application)).readSection(stored::application, stored::section);
   QCOMPARE(qText(stored.contains("Length") ? stored.at("Length") : std::string()), row.stored);
 }
 

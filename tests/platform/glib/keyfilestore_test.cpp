@@ -6,11 +6,11 @@
 // on a fresh profile, and temporary files of saves killed or still running.
 #include "platform/glib/keyfilestore.h"
 
-#include "defaults/storeddefaults.h"
 #include "platform/glib/atomicfile.h"
 #include "qtcore/modeltext.h"
 #include "qttesting.h"
 #include "testmain.h"
+#include "window/storedinputs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,9 +49,9 @@ using tovik::testing::QtTest;
 
 namespace {
 
-const std::string folder(tovik::defaults::application);
-constexpr std::string_view application = tovik::defaults::application;
-constexpr std::string_view section = tovik::defaults::section;
+const std::string folder(tovik::stored::application);
+constexpr std::string_view application = tovik::stored::application;
+constexpr std::string_view section = tovik::stored::section;
 // The file's name, and its place under a configuration folder.
 const QString baseName = qText(folder) + QStringLiteral(".conf");
 const QString fileName = qText(folder) + u'/' + baseName;
