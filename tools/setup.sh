@@ -5,7 +5,7 @@
 #   run      what the program needs at run time (X11 and Wayland, its font,
 #            opening the web page)
 #   build    what building the program needs (build-essential: what building
-#            any Debian package, such as the tarball's in dist_debianbuild, needs;
+#            any Debian package, such as the tarball's in dist.debianbuild, needs;
 #            FFmpeg's libraries, which the companion reads media with)
 #   test     what ./test.sh needs: the test and benchmark libraries, the
 #            displays the window tests run on, the package and metadata

@@ -4,6 +4,8 @@
 #include "program.h"
 
 #include "cli/options.h"
+#include "detailtexts.h"
+#include "window/detailline.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,8 +19,8 @@
 namespace tovik::testing {
 namespace {
 
-const std::string videoShortfall = "Video too long for file size (reduce audio bitrate?)\n";
-const std::string audioShortfall = "Video too big for file size (reduce video bitrate/length?)\n";
+const std::string videoShortfall = std::string(detail::shortfallVideo) + "\n";
+const std::string audioShortfall = std::string(detail::shortfallAudio) + "\n";
 const std::string usage = std::string(cli::usageLine) + "\n";
 const std::string keepWhole = "tovikbit-rate: give a value the window's box keeps whole\n";
 const std::string storedAdvice =
@@ -72,18 +74,18 @@ INSTANTIATE_TEST_SUITE_P(Results, Cases, ::testing::Values(
   [](const auto& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Problems, Cases, ::testing::Values(
-    Case{"length", builtIn({"video", "--length", "0"}), 1, "", "Invalid length of video\n"},
+    Case{"length", builtIn({"video", "--length", "0"}), 1, "", problemLines({detail::invalidLength})},
     Case{"sizeAndLength", builtIn({"video", "--size", "abc", "--length", "-1"}), 1, "",
-         "Invalid final video size\nInvalid length of video\n"},
-    Case{"emptyLength", builtIn({"video", "--length", ""}), 1, "", "Invalid length of video\n"},
-    Case{"audio", builtIn({"video", "--audio", "abc"}), 1, "", "Invalid audio bit rate\n"},
-    Case{"audioBelowOne", builtIn({"video", "--audio", "0.5"}), 1, "", "Invalid audio bit rate\n"},
-    Case{"videoSize", builtIn({"audio", "--video-size", "700"}), 1, "", "Invalid video size\n"},
-    Case{"negativeVideoSize", builtIn({"audio", "--video-size", "-1"}), 1, "", "Invalid video size\n"},
+         problemLines({detail::invalidSize, detail::invalidLength})},
+    Case{"emptyLength", builtIn({"video", "--length", ""}), 1, "", problemLines({detail::invalidLength})},
+    Case{"audio", builtIn({"video", "--audio", "abc"}), 1, "", problemLines({detail::invalidAudio})},
+    Case{"audioBelowOne", builtIn({"video", "--audio", "0.5"}), 1, "", problemLines({detail::invalidAudio})},
+    Case{"videoSize", builtIn({"audio", "--video-size", "700"}), 1, "", problemLines({detail::invalidVideoSize})},
+    Case{"negativeVideoSize", builtIn({"audio", "--video-size", "-1"}), 1, "", problemLines({detail::invalidVideoSize})},
     Case{"lengthAndVideoSize", builtIn({"audio", "--length", "0", "--video-size", "-1"}), 1, "",
-         "Invalid length of video\nInvalid video size\n"},
+         problemLines({detail::invalidLength, detail::invalidVideoSize})},
     Case{"allThreeAudioMode", builtIn({"audio", "--size", "0", "--length", "x", "--video-size", "1"}), 1, "",
-         "Invalid final video size\nInvalid length of video\nInvalid video size\n"},
+         problemLines({detail::invalidSize, detail::invalidLength, detail::invalidVideoSize})},
     Case{"videoSizePlaysNoPartInVideoMode", builtIn({"video", "--length", "60"}), 0, "1392\n", ""}),
   [](const auto& row) { return std::string(row.param.name); });
 
@@ -194,14 +196,14 @@ INSTANTIATE_TEST_SUITE_P(ClocksAndLimits, Cases, ::testing::Values(
     Case{"tooLongForTheBox", builtIn({"video", "--length", "10000:00:00"}), 2, "",
          "tovikbit-rate: --length '10000:00:00' (typed as 600000): the window's box keeps only '60000' of it\n" +
              keepWhole},
-    Case{"zero", builtIn({"video", "--length", "0:00"}), 1, "", "Invalid length of video\n"},
+    Case{"zero", builtIn({"video", "--length", "0:00"}), 1, "", problemLines({detail::invalidLength})},
     Case{"badClock", builtIn({"video", "--length", "1:75"}), 2, "",
          "tovikbit-rate: --length '1:75': give minutes, m:ss or h:mm:ss\n" + usage},
     // 25 MiB is 25.6 of the window's MB exactly; 25 MB is 24.414..., typed 24.41.
     Case{"mebibytes", builtIn({"video", "--limit", "25MiB", "--length", "3:00"}), 0, "1101\n", ""},
     Case{"megabytes", builtIn({"video", "--limit", "25MB", "--length", "3:00"}), 0, "1046\n", ""},
     Case{"audioModeLimit", builtIn({"audio", "--limit", "700MB"}), 0, "128\n", ""},
-    Case{"zeroBytes", builtIn({"video", "--limit", "0B"}), 1, "", "Invalid final video size\n"},
+    Case{"zeroBytes", builtIn({"video", "--limit", "0B"}), 1, "", problemLines({detail::invalidSize})},
     Case{"limitTooLargeForTheBox", builtIn({"video", "--limit", "200GB"}), 2, "",
          "tovikbit-rate: --limit '200GB' (typed as 195312.5): the window's box keeps only '19531' of it\n" +
              keepWhole},
@@ -305,8 +307,8 @@ INSTANTIATE_TEST_SUITE_P(Defaults, Stored, ::testing::Values(
     StoredCase{"audioTicksTheStoredOff", "[Default]\nAudio=0\n", nullptr, {"video", "--audio", "128"}, 0, "600\n", ""},
     StoredCase{"storedVideoSize", "[Default]\nVidSize=640\n", nullptr, {"audio", "--raw"}, 3, "0\n", audioShortfall},
     // A stored value is checked as the window checks a committed one.
-    StoredCase{"storedSizeChecked", "[Default]\nSize=abc\n", nullptr, {"video"}, 1, "", "Invalid final video size\n"},
-    StoredCase{"storedLengthChecked", "[Default]\nLength=0\n", nullptr, {"video"}, 1, "", "Invalid length of video\n"},
+    StoredCase{"storedSizeChecked", "[Default]\nSize=abc\n", nullptr, {"video"}, 1, "", problemLines({detail::invalidSize})},
+    StoredCase{"storedLengthChecked", "[Default]\nLength=0\n", nullptr, {"video"}, 1, "", problemLines({detail::invalidLength})},
     StoredCase{"storedAudioCut", "[Default]\nAudioBit=99999999\n", nullptr, {"video"}, 2, "",
                "tovikbit-rate: the stored audio bit rate '99999999': the window's box cuts it to '9999'\n" + storedAdvice},
     StoredCase{"storedAudioCutAsJson", "[Default]\nAudioBit=12345\n", nullptr, {"video", "--json"}, 2,

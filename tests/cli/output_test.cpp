@@ -5,7 +5,9 @@
 #include "program.h"
 
 #include "cli/console.h"
+#include "detailtexts.h"
 #include "fakes/fakes.h"
+#include "window/detailline.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +102,7 @@ TEST(Explain, InvalidInputsShowTheInputsAndNoWorking) {
   ProgramHome home;
   const ProgramRun run = home.run({"video", "--no-defaults", "--length", "0", "--explain"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Invalid length of video\n");
+  EXPECT_EQ(run.err, problemLines({detail::invalidLength}));
   EXPECT_NE(run.out.find("length of video: 0 minutes"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("Result:"), std::string::npos) << run.out;
 }
@@ -124,18 +126,17 @@ TEST(Json, ProblemsAndHint) {
   const ProgramRun invalid =
       home.run({"audio", "--no-defaults", "--json", "--length", "0", "--video-size", "700"});
   EXPECT_EQ(invalid.status, 1);
-  EXPECT_NE(
-      invalid.out.find(
-          "\"result\":null,\"cut\":[],\"problems\":[\"Invalid length of video\",\"Invalid video size\"],"
-          "\"hint\":null,\"defaultsProblem\":null,\"status\":1}"),
-      std::string::npos)
+  EXPECT_NE(invalid.out.find("\"result\":null,\"cut\":[],\"problems\":[\"" + problem(detail::invalidLength) +
+                             "\",\"" + problem(detail::invalidVideoSize) +
+                             "\"],\"hint\":null,\"defaultsProblem\":null,\"status\":1}"),
+            std::string::npos)
       << invalid.out;
   const ProgramRun shortfall = home.run({"video", "--no-defaults", "--json", "--no-audio", "--size", "0.01"});
   EXPECT_EQ(shortfall.status, 3);
   EXPECT_NE(shortfall.out.find("\"audio\":null,\"audioTakenOff\":0},\"result\":\"0\""), std::string::npos)
       << shortfall.out;
-  EXPECT_NE(shortfall.out.find("\"hint\":\"Video too long for file size (reduce audio "
-                               "bitrate?)\",\"defaultsProblem\":null,\"status\":3}"),
+  EXPECT_NE(shortfall.out.find("\"hint\":\"" + std::string(detail::shortfallVideo) +
+                               "\",\"defaultsProblem\":null,\"status\":3}"),
             std::string::npos)
       << shortfall.out;
 }

@@ -1,6 +1,7 @@
 #include "defaults/storeddefaults.h"
 
 #include "formtest.h"
+#include "window/detailline.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST_F(SaveDefaults, SavedValuesComeBackAtTheNextStart) {
 TEST_F(SaveDefaults, RestoreBringsBackTheSavedTextsAndRecomputes) {
   store.put("Size", "10");
   start();
-  EXPECT_EQ(detail(), "Video too long for file size (reduce audio bitrate?)");
+  EXPECT_EQ(detail(), detail::shortfallVideo);
   enter(Id::txtSize, "640");
   enter(Id::txtLength, "0");
   user().type(Id::cboAudio, "128");
@@ -127,7 +128,7 @@ TEST_F(SaveDefaults, RestoreBringsBackTheSavedTextsAndRecomputes) {
   EXPECT_TRUE(form->lengthOk() && form->sizeOk() && form->audioOk() && form->videoSizeOk());
   // The shortfall comes back with the restored size.
   EXPECT_EQ(result(), "-53");
-  EXPECT_EQ(detail(), "Video too long for file size (reduce audio bitrate?)");
+  EXPECT_EQ(detail(), detail::shortfallVideo);
 
   store.put("Size", "640");
   user().click(Id::cmdRestore);

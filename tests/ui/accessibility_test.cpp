@@ -1,8 +1,10 @@
 // What assistive technology finds in the real widgets: each input's name,
 // unit and label, and what holds the focus as the Tab key moves it.
+#include "detailtexts.h"
 #include "driving.h"
 #include "testmain.h"
 #include "viewtesting.h"
+#include "window/detailline.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -67,7 +69,8 @@ void AccessibilityTest::inputsNamedForAssistiveTechnology_data() {
   QTest::newRow("result-unit") << Named{{}, "txtVidRate", QAccessible::Description, "in kilobits per second"};
   QTest::newRow("audio-rate-result") << Named{
       {"optAudio"}, "txtVidRate", QAccessible::Name, "Best Audio Bit Rate"};
-  QTest::newRow("detail-line") << Named{invalid, "lblDetail", QAccessible::Name, " Invalid length of video "};
+  QTest::newRow("detail-line") << Named{invalid, "lblDetail", QAccessible::Name,
+                                        qText(detail::invalidLength)};
   QTest::newRow("warning-sign") << Named{invalid, "imgWarn", QAccessible::Description, warning};
   QTest::newRow("second-warning-sign") << Named{invalid, "imgWarn2", QAccessible::Description, warning};
   // The address takes no Tab stop; it says which key opens it.

@@ -2,9 +2,11 @@
 // commits what was typed, a button click checks the box left first, a message
 // box leaves the focused box as it was, and the audio rate is picked, typed
 // or stepped from the text shown.
+#include "detailtexts.h"
 #include "driving.h"
 #include "testmain.h"
 #include "viewtesting.h"
+#include "window/detailline.h"
 
 #include "platform/qt/qtmessageboxes.h"
 #include "product/product.h"
@@ -100,7 +102,7 @@ private slots:
 
 void CommitTest::inputsCommitOnEnterOrLeaving_data() {
   QTest::addColumn<LengthCommit>("row");
-  const QString invalid = QStringLiteral(" Invalid length of video ");
+  const QString invalid = qText(detail::invalidLength);
   QTest::newRow("0-tab") << LengthCommit{false, "0", Commit::Tab, "0", "664", invalid};
   QTest::newRow("0-click-elsewhere") << LengthCommit{false, "0", Commit::ClickElsewhere, "0", "664", invalid};
   QTest::newRow("0-typed-only") << LengthCommit{false, "0", Commit::TypedOnly, "0", "664", ""};
@@ -109,8 +111,8 @@ void CommitTest::inputsCommitOnEnterOrLeaving_data() {
   QTest::newRow("60-tab-after-0") << LengthCommit{true, "60", Commit::Tab, "60", "1392", ""};
   QTest::newRow("60-typed-only-after-0") << LengthCommit{true, "60", Commit::TypedOnly, "60", "664", invalid};
   // Five characters at most are typed; Enter commits the five.
-  QTest::newRow("600000-enter") << LengthCommit{
-      false, "600000", Commit::Enter, "60000", "-63", "Video too long for file size (reduce audio bitrate?)"};
+  QTest::newRow("600000-enter") << LengthCommit{false,   "600000", Commit::Enter,
+                                                "60000", "-63",    qText(detail::shortfallVideo)};
 }
 
 void CommitTest::inputsCommitOnEnterOrLeaving() {
@@ -198,7 +200,7 @@ void CommitTest::messageBoxLeavesTheFocusedBoxUnchecked() {
   QCOMPARE(r->get<QLabel>(Id::lblDetail)->text(), QString());
   QCOMPARE(r->form.user().focused(), Id::txtLength);
   QTest::keyClick(r->get(Id::txtLength), Qt::Key_Return);
-  QCOMPARE(r->get<QLabel>(Id::lblDetail)->text(), QStringLiteral(" Invalid length of video "));
+  QCOMPARE(r->get<QLabel>(Id::lblDetail)->text(), qText(detail::invalidLength));
 }
 
 void CommitTest::audioRatePickedOrTyped_data() {
@@ -212,9 +214,9 @@ void CommitTest::audioRatePickedOrTyped_data() {
   QTest::newRow("128-tab") << AudioRate{-1, "128", Qt::Key_Tab, "128", "664", ""};
   QTest::newRow("128-enter") << AudioRate{-1, "128", enter, "128", "600", ""};
   QTest::newRow("128-keypad-enter") << AudioRate{-1, "128", Qt::Key_Enter, "128", "600", ""};
-  QTest::newRow("99999-enter") << AudioRate{
-      -1, "99999", enter, "9999", "-9271", "Video too long for file size (reduce audio bitrate?)"};
-  QTest::newRow("abc-enter") << AudioRate{-1, "abc", enter, "0", "664", " Invalid audio bit rate "};
+  QTest::newRow("99999-enter") << AudioRate{-1,     "99999", enter,
+                                            "9999", "-9271", qText(detail::shortfallVideo)};
+  QTest::newRow("abc-enter") << AudioRate{-1, "abc", enter, "0", "664", qText(detail::invalidAudio)};
 }
 
 void CommitTest::audioRatePickedOrTyped() {

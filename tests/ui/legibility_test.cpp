@@ -2,9 +2,11 @@
 // the detail line shows all of its text, the result is never misread, and
 // text and marks stand out on the default and a dark palette. Measured on
 // pictures of the widgets.
+#include "detailtexts.h"
 #include "driving.h"
 #include "testmain.h"
 #include "viewtesting.h"
+#include "window/detailline.h"
 
 #include "ui/legibility.h"
 
@@ -189,14 +191,13 @@ void LegibilityTest::detailLineShowsAllOfItsText_data() {
   QTest::addColumn<QString>("detail");
   QTest::newRow("three-problems-video")
       << QStringList{"txtSize=0", "txtLength=0", "cboAudio=abc"}
-      << " Invalid final video size  Invalid length of video  Invalid audio bit rate ";
+      << qText(detailLine({detail::invalidSize, detail::invalidLength, detail::invalidAudio}));
   QTest::newRow("three-problems-audio")
       << QStringList{"optAudio", "txtSize=0", "txtLength=0", "txtVideoSize=-1"}
-      << " Invalid final video size  Invalid length of video  Invalid video size ";
-  QTest::newRow("video-too-long") << QStringList{"txtSize=10"}
-                                  << "Video too long for file size (reduce audio bitrate?)";
+      << qText(detailLine({detail::invalidSize, detail::invalidLength, detail::invalidVideoSize}));
+  QTest::newRow("video-too-long") << QStringList{"txtSize=10"} << qText(detail::shortfallVideo);
   QTest::newRow("video-too-big") << QStringList{"optAudio", "chkStandardAudio", "txtVideoSize=640"}
-                                 << "Video too big for file size (reduce video bitrate/length?)";
+                                 << qText(detail::shortfallAudio);
 }
 
 void LegibilityTest::detailLineShowsAllOfItsText() {

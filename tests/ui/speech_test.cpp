@@ -3,9 +3,12 @@
 // interface, and the announcements of new results and problems.
 #include "app/calculator.h"
 
+#include "detailtexts.h"
 #include "driving.h"
+#include "qtcore/modeltext.h"
 #include "qttesting.h"
 #include "testmain.h"
+#include "window/detailline.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -28,6 +31,11 @@ using tovik::app::Calculator;
 using namespace tovik::testing;
 
 namespace {
+
+// The problems as a screen reader is told them, each without its blanks.
+const QString sizeProblem = tovik::qText(problem(tovik::detail::invalidSize));
+const QString lengthProblem = tovik::qText(problem(tovik::detail::invalidLength));
+const QString audioProblem = tovik::qText(problem(tovik::detail::invalidAudio));
 
 struct Piece {
   QString text;
@@ -276,43 +284,35 @@ void SpeechTest::changesAreAnnounced_data() {
   QTest::addColumn<Announced>("row");
   QTest::newRow("new-result") << Announced{
       {"txtLength=60"}, Id::txtLength, {"Average Video Bit Rate 1392 KBits/s"}};
-  QTest::newRow("bad-value") << Announced{{"txtLength=0"}, Id::txtLength, {"Invalid length of video"}};
+  QTest::newRow("bad-value") << Announced{{"txtLength=0"}, Id::txtLength, {lengthProblem}};
   QTest::newRow("mode-switch") << Announced{
       {"optVideo:Right"}, Id::optAudio, {"Best Audio Bit Rate 96 KBits/s"}};
   QTest::newRow("shortfall") << Announced{
       {"txtSize=1"},
       Id::txtSize,
-      {"Average Video Bit Rate -63 KBits/s. Video too long for file size (reduce audio bitrate?)"}};
-  QTest::newRow("problem-then-result")
-      << Announced{{"txtLength=0", "txtLength=60"},
-                   Id::txtLength,
-                   {"Invalid length of video", "Average Video Bit Rate 1392 KBits/s"}};
+      {"Average Video Bit Rate -63 KBits/s. " + tovik::qText(tovik::detail::shortfallVideo)}};
+  QTest::newRow("problem-then-result") << Announced{
+      {"txtLength=0", "txtLength=60"}, Id::txtLength, {lengthProblem, "Average Video Bit Rate 1392 KBits/s"}};
   QTest::newRow("problem-mended") << Announced{
-      {"txtLength=0", "txtLength=120"},
-      Id::txtLength,
-      {"Invalid length of video", "Average Video Bit Rate 664 KBits/s"}};
+      {"txtLength=0", "txtLength=120"}, Id::txtLength, {lengthProblem, "Average Video Bit Rate 664 KBits/s"}};
   // Enter is answered, also when nothing changed.
   QTest::newRow("same-value") << Announced{
       {"txtLength=120"}, Id::txtLength, {"Average Video Bit Rate 664 KBits/s"}};
   QTest::newRow("same-problem") << Announced{
-      {"txtLength=0", "txtLength=0"}, Id::txtLength, {"Invalid length of video", "Invalid length of video"}};
-  QTest::newRow("problem-stands-typed") << Announced{{"txtLength=0", "txtLength=abc"},
-                                                     Id::txtLength,
-                                                     {"Invalid length of video", "Invalid length of video"}};
+      {"txtLength=0", "txtLength=0"}, Id::txtLength, {lengthProblem, lengthProblem}};
+  QTest::newRow("problem-stands-typed")
+      << Announced{{"txtLength=0", "txtLength=abc"}, Id::txtLength, {lengthProblem, lengthProblem}};
   // Leaving the length box for the size box tells nothing new; Enter there
   // tells the problem that stands.
-  QTest::newRow("problem-stands-elsewhere") << Announced{
-      {"txtLength=0", "txtSize=800"}, Id::txtSize, {"Invalid length of video", "Invalid length of video"}};
+  QTest::newRow("problem-stands-elsewhere")
+      << Announced{{"txtLength=0", "txtSize=800"}, Id::txtSize, {lengthProblem, lengthProblem}};
   // Each problem apart, as the detail line lists them.
   QTest::newRow("two-problems") << Announced{
-      {"txtLength=0", "txtSize=0"},
-      Id::txtSize,
-      {"Invalid length of video", "Invalid final video size. Invalid length of video"}};
-  QTest::newRow("three-problems") << Announced{
-      {"txtLength=0", "txtSize=0", "cboAudio=0"},
-      Id::cboAudio,
-      {"Invalid length of video", "Invalid final video size. Invalid length of video",
-       "Invalid final video size. Invalid length of video. Invalid audio bit rate"}};
+      {"txtLength=0", "txtSize=0"}, Id::txtSize, {lengthProblem, sizeProblem + ". " + lengthProblem}};
+  QTest::newRow("three-problems") << Announced{{"txtLength=0", "txtSize=0", "cboAudio=0"},
+                                               Id::cboAudio,
+                                               {lengthProblem, sizeProblem + ". " + lengthProblem,
+                                                sizeProblem + ". " + lengthProblem + ". " + audioProblem}};
   // Restore defaults says what it did, and answers as Enter does.
   QTest::newRow("restored") << Announced{
       {"txtLength=60", "cmdRestore"},
@@ -323,7 +323,7 @@ void SpeechTest::changesAreAnnounced_data() {
   QTest::newRow("restored-over-problem")
       << Announced{{"txtLength=0", "cmdRestore"},
                    Id::cmdRestore,
-                   {"Invalid length of video", "Defaults restored. Average Video Bit Rate 664 KBits/s"}};
+                   {lengthProblem, "Defaults restored. Average Video Bit Rate 664 KBits/s"}};
 }
 
 // Told once each action is done, with the focus where the last one left it.
@@ -350,16 +350,16 @@ void SpeechTest::leavingIsAnsweredOnChange() {
   QCOMPARE(notifications_.said(), QStringList());
   QTest::keyClick(length, Qt::Key_Tab);
   QCoreApplication::processEvents();
-  QCOMPARE(notifications_.said(), QStringList{"Invalid length of video"});
+  QCOMPARE(notifications_.said(), QStringList{lengthProblem});
   typeInto(length, QStringLiteral("00"));
   QTest::keyClick(length, Qt::Key_Tab);
   QCoreApplication::processEvents();
-  QCOMPARE(notifications_.said(), QStringList{"Invalid length of video"});
+  QCOMPARE(notifications_.said(), QStringList{lengthProblem});
   // The keypad's Enter commits as Enter does, and is answered.
   click(length);
   QTest::keyClick(length, Qt::Key_Enter, Qt::KeypadModifier);
   QCoreApplication::processEvents();
-  QCOMPARE(notifications_.said(), (QStringList{"Invalid length of video", "Invalid length of video"}));
+  QCOMPARE(notifications_.said(), (QStringList{lengthProblem, lengthProblem}));
 }
 
 // Stored values so large that the rate leaves the double range keep the
@@ -370,7 +370,7 @@ void SpeechTest::staleResultIsNotTold() {
   env().settings.writeDefaultsFile("[Default]\nSize=" + QByteArray(400, '9') + "\n");
   perform(calculator.window(), {QStringLiteral("cmdRestore")});
   QCoreApplication::processEvents();
-  QCOMPARE(notifications_.said(), QStringList{"Defaults restored. Invalid final video size"});
+  QCOMPARE(notifications_.said(), QStringList{"Defaults restored. " + sizeProblem});
 }
 
 // A problem in the stored values is told once, when the window is first
@@ -382,14 +382,14 @@ void SpeechTest::storedProblemIsToldOnce() {
   QCOMPARE(notifications_.said(), QStringList());
   QVERIFY(showAndWait(calculator.window()));
   QCoreApplication::processEvents();
-  QCOMPARE(notifications_.said(), QStringList{"Invalid length of video"});
+  QCOMPARE(notifications_.said(), QStringList{lengthProblem});
 
   QWidget other;
   QVERIFY(showAndWait(other));
   calculator.window().activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&calculator.window()));
   QCoreApplication::processEvents();
-  QCOMPARE(notifications_.said(), QStringList{"Invalid length of video"});
+  QCOMPARE(notifications_.said(), QStringList{lengthProblem});
 }
 
 // A screen reader finds an announcement only when it is made: never among

@@ -1,5 +1,6 @@
 #include "window/frmmain.h"
 
+#include "detailtexts.h"
 #include "formtest.h"
 #include "window/detailline.h"
 
@@ -12,10 +13,16 @@
 namespace tovik {
 namespace {
 
+using testing::detailLine;
 using testing::FormTest;
+using testing::problem;
 
-const std::string videoShortfall = "Video too long for file size (reduce audio bitrate?)";
-const std::string audioShortfall = "Video too big for file size (reduce video bitrate/length?)";
+const std::string videoShortfall(detail::shortfallVideo);
+const std::string audioShortfall(detail::shortfallAudio);
+const std::string invalidSize(detail::invalidSize);
+const std::string invalidLength(detail::invalidLength);
+const std::string invalidAudio(detail::invalidAudio);
+const std::string invalidVideoSize(detail::invalidVideoSize);
 
 TEST_F(FormTest, FirstStartWithAnEmptyStoreShowsTheBuiltInDefaults) {
   start();
@@ -99,37 +106,44 @@ TEST_P(Scenario, ShowsTheExpectedDisplay) {
 using S = Step;
 constexpr Id len = Id::txtLength, size = Id::txtSize, vid = Id::txtVideoSize, cbo = Id::cboAudio;
 
+// The detail line's words, exactly as the window must show them: the one
+// table that spells them out. Every other test takes them from the model's
+// pieces (window/detailline.h), so a change of wording fails here alone.
 // clang-format off
+INSTANTIATE_TEST_SUITE_P(Wording, Scenario, ::testing::Values(
+  Case{"ZeroLengthOnEnter", {{S::Enter, len, "0"}}, "664", " Invalid length of video ", true},
+  Case{"AudioNotANumber", {{S::Enter, cbo, "abc"}}, "664", " Invalid audio bit rate ", true},
+  Case{"SizeAndLengthInvalid", {{S::Enter, size, "0"}, {S::Enter, len, "-5"}},
+       "664", " Invalid final video size  Invalid length of video ", true},
+  Case{"VideoSizeAboveFile", {{S::Click, Id::optAudio}, {S::Enter, vid, "700"}}, "96", " Invalid video size ", true},
+  Case{"SmallFile", {{S::Enter, size, "10"}}, "-53", "Video too long for file size (reduce audio bitrate?)", true},
+  Case{"NoStandardRateLeft", {{S::Click, Id::optAudio}, {S::Enter, vid, "635"}},
+       "0", "Video too big for file size (reduce video bitrate/length?)", true}
+), [](const auto& param) { return std::string(param.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Calculator, Scenario, ::testing::Values(
   Case{"TypingAloneChangesNothing", {{S::Type, len, "0"}}, "664", "", false},
-  Case{"ZeroLengthOnEnter", {{S::Enter, len, "0"}}, "664", " Invalid length of video ", true},
-  Case{"ZeroLengthOnLeaving", {{S::Leave, len, "0"}}, "664", " Invalid length of video ", true},
+  Case{"ZeroLengthOnLeaving", {{S::Leave, len, "0"}}, "664", invalidLength, true},
   Case{"CorrectedLength", {{S::Enter, len, "0"}, {S::Enter, len, "60"}}, "1392", "", false},
   Case{"OtherKeysDoNotCommit", {{S::Type, len, "60"}, {S::Key, len, "", 9}, {S::Key, len, "", 10}}, "664", "", false},
   Case{"AudioUnticked", {{S::Click, Id::chkAudio}}, "728", "", false},
   Case{"AudioPicked", {{S::Pick, cbo, "", 4}}, "600", "", false},
   Case{"AudioTypedWithoutEnterIsUsedByTheNextResult", {{S::Type, cbo, "128"}, {S::Enter, len, "120"}}, "600", "", false},
-  Case{"AudioNotANumber", {{S::Enter, cbo, "abc"}}, "664", " Invalid audio bit rate ", true},
   Case{"AudioTooLarge", {{S::Enter, cbo, "99999"}}, "-9271", videoShortfall, true},
-  Case{"SmallFile", {{S::Enter, size, "10"}}, "-53", videoShortfall, true},
-  Case{"SizeAndLengthInvalid", {{S::Enter, size, "0"}, {S::Enter, len, "-5"}},
-       "664", " Invalid final video size  Invalid length of video ", true},
   Case{"AllThreeInvalid", {{S::Enter, cbo, "0"}, {S::Enter, len, "x"}, {S::Leave, size, ""}},
-       "664", " Invalid final video size  Invalid length of video  Invalid audio bit rate ", true},
+       "664", detailLine({detail::invalidSize, detail::invalidLength, detail::invalidAudio}), true},
   Case{"AudioMode", {{S::Click, Id::optAudio}}, "96", "", false},
   Case{"AudioModeRaw", {{S::Click, Id::optAudio}, {S::Click, Id::chkStandardAudio}}, "102", "", false},
   Case{"BackToVideoMode", {{S::Click, Id::optAudio}, {S::Click, Id::chkStandardAudio}, {S::Click, Id::optVideo}},
        "664", "", false},
-  Case{"VideoSizeAboveFile", {{S::Click, Id::optAudio}, {S::Enter, vid, "700"}}, "96", " Invalid video size ", true},
   Case{"VideoSizeZero", {{S::Click, Id::optAudio}, {S::Enter, vid, "0"}}, "320", "", false},
   Case{"VideoSizeZeroRaw", {{S::Click, Id::optAudio}, {S::Enter, vid, "0"}, {S::Click, Id::chkStandardAudio}},
        "728", "", false},
-  Case{"VideoSizeNegative", {{S::Click, Id::optAudio}, {S::Enter, vid, "-1"}}, "96", " Invalid video size ", true},
+  Case{"VideoSizeNegative", {{S::Click, Id::optAudio}, {S::Enter, vid, "-1"}}, "96", invalidVideoSize, true},
   Case{"VideoSizeEqualsFile", {{S::Click, Id::optAudio}, {S::Click, Id::chkStandardAudio}, {S::Enter, vid, "640"}},
        "0", audioShortfall, true},
-  Case{"NoStandardRateLeft", {{S::Click, Id::optAudio}, {S::Enter, vid, "635"}}, "0", audioShortfall, true},
   Case{"LengthAndVideoSizeInvalid", {{S::Click, Id::optAudio}, {S::Enter, vid, "900"}, {S::Enter, len, "0"}},
-       "96", " Invalid length of video  Invalid video size ", true},
+       "96", detailLine({detail::invalidLength, detail::invalidVideoSize}), true},
   Case{"VideoSizeFlagPlaysNoPartInVideoMode",
        {{S::Click, Id::optAudio}, {S::Enter, vid, "900"}, {S::Click, Id::optVideo}}, "664", "", false},
   Case{"AudioFlagPlaysNoPartInAudioMode", {{S::Enter, cbo, "0"}, {S::Click, Id::optAudio}}, "96", "", false},
@@ -175,7 +189,7 @@ TEST_F(FormTest, AudioCheckBoxEnablesTheRateAndRechecksIt) {
   user().click(Id::chkAudio); // tick again: 0 is no usable rate
   EXPECT_TRUE((*this)[Id::cboAudio].enabled);
   EXPECT_TRUE((*this)[Id::lblAudioKb].enabled);
-  EXPECT_EQ(detail(), " Invalid audio bit rate ");
+  EXPECT_EQ(detail(), invalidAudio);
   EXPECT_TRUE(signs());
 }
 
@@ -246,12 +260,12 @@ INSTANTIATE_TEST_SUITE_P(Calculator, StartFromStore, ::testing::Values(
   // are then trusted.
   Stored{"AudioOffWithGarbageRate", {{"Audio", "0"}, {"AudioBit", "abc"}}, "728", "", false},
   Stored{"RateBeyondSixteenBits", {{"AudioBit", "99999999"}}, "-32039", videoShortfall, true},
-  Stored{"LengthZero", {{"Length", "0"}}, "", " Invalid length of video ", true},
-  Stored{"LengthNotANumber", {{"Length", "abc"}}, "", " Invalid length of video ", true},
-  Stored{"SizeBeyondDoubles", {{"Size", hugeNumber}}, "", " Invalid final video size ", true},
-  Stored{"LengthSoSmallTheRateOverflows", {{"Length", tinyNumber}}, "", " Invalid length of video ", true},
+  Stored{"LengthZero", {{"Length", "0"}}, "", invalidLength, true},
+  Stored{"LengthNotANumber", {{"Length", "abc"}}, "", invalidLength, true},
+  Stored{"SizeBeyondDoubles", {{"Size", hugeNumber}}, "", invalidSize, true},
+  Stored{"LengthSoSmallTheRateOverflows", {{"Length", tinyNumber}}, "", invalidLength, true},
   // The length is valid: the size, scaled to kilobits, leaves the range.
-  Stored{"SizeSoLargeTheRateOverflows", {{"Size", largeSize}}, "", " Invalid final video size ", true},
+  Stored{"SizeSoLargeTheRateOverflows", {{"Size", largeSize}}, "", invalidSize, true},
   Stored{"VideoSizeAboveFileIsTrusted", {{"VidSize", "700"}}, "664", "", true},
   Stored{"SizeInvalidIsTrusted", {{"Size", "-1"}}, "-66", videoShortfall, true}
 ), [](const auto& param) { return std::string(param.param.name); });
@@ -266,12 +280,12 @@ TEST_F(FormTest, OverflowingRatesInAudioModeNameTheInputAtFault) {
     std::string detail;
   };
   const Row rows[] = {
-      {"VideoSizeBeyondDoubles", "640", "-" + hugeNumber, "120", " Invalid video size "},
-      {"SizeSoLargeTheRateOverflows", largeSize, "550", "120", " Invalid final video size "},
-      {"VideoSizeSoLargeTheRateOverflows", "640", largeSize, "120", " Invalid video size "},
+      {"VideoSizeBeyondDoubles", "640", "-" + hugeNumber, "120", invalidVideoSize},
+      {"SizeSoLargeTheRateOverflows", largeSize, "550", "120", invalidSize},
+      {"VideoSizeSoLargeTheRateOverflows", "640", largeSize, "120", invalidVideoSize},
       {"SizesWhoseDifferenceOverflows", nearlyLargest, "-" + nearlyLargest, "120",
-       " Invalid final video size  Invalid video size "},
-      {"LengthSoSmallTheRateOverflows", "640", "550", tinyNumber, " Invalid length of video "},
+       detailLine({detail::invalidSize, detail::invalidVideoSize})},
+      {"LengthSoSmallTheRateOverflows", "640", "550", tinyNumber, invalidLength},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -309,12 +323,12 @@ TEST_F(FormTest, DetailLineListsItsProblems) {
   start();
   EXPECT_EQ(detail::listedProblems(detail()), std::vector<std::string>{});
   enter(Id::txtLength, "0");
-  EXPECT_EQ(detail::listedProblems(detail()), std::vector<std::string>{"Invalid length of video"});
+  EXPECT_EQ(detail::listedProblems(detail()), std::vector<std::string>{problem(detail::invalidLength)});
   enter(Id::txtSize, "0");
   enter(Id::cboAudio, "0");
   EXPECT_EQ(detail::listedProblems(detail()),
-            (std::vector<std::string>{"Invalid final video size", "Invalid length of video",
-                                      "Invalid audio bit rate"}));
+            (std::vector<std::string>{problem(detail::invalidSize), problem(detail::invalidLength),
+                                      problem(detail::invalidAudio)}));
   enter(Id::txtLength, "120");
   enter(Id::cboAudio, "64");
   enter(Id::txtSize, "1");
