@@ -25,7 +25,7 @@ using tovik::fakes::Store;
 void fillStore(Store& store) {
   namespace d = tovik::defaults;
   for (const d::Key& key : {d::length, d::size, d::audioBit, d::audio, d::videoSize}) {
-    store.write(d::application, d::section, key.name, key.builtIn);
+    store.write(d::section, key.name, key.builtIn);
   }
   store.commit();
 }

@@ -3,7 +3,7 @@
 namespace tovik::defaults {
 
 SettingsStore::Section load(SettingsStore& store) {
-  return store.readSection(application, section);
+  return store.readSection(section);
 }
 
 std::string read(const SettingsStore::Section& stored, const Key& key) {
@@ -17,11 +17,11 @@ void save(const Values& values, SettingsStore& store, MessageBoxes& boxes) {
   if (boxes.show(confirmText, Buttons::YesNo, Icon::Question) != MessageBoxes::Answer::Yes) {
     return;
   }
-  store.write(application, section, length.name, values.length);
-  store.write(application, section, size.name, values.size);
-  store.write(application, section, audio.name, values.audio);
-  store.write(application, section, audioBit.name, values.audioBit);
-  store.write(application, section, videoSize.name, values.videoSize);
+  store.write(section, length.name, values.length);
+  store.write(section, size.name, values.size);
+  store.write(section, audio.name, values.audio);
+  store.write(section, audioBit.name, values.audioBit);
+  store.write(section, videoSize.name, values.videoSize);
   // Saying "saved" when the store failed would let the user close the program
   // believing the defaults are kept.
   const SettingsStore::Outcome outcome = store.commit();

@@ -7,6 +7,7 @@
 #include "viewtesting.h"
 
 #include "defaults/storeddefaults.h"
+#include "defaults/userstore.h"
 #include "platform/qt/qtmessageboxes.h"
 #include "product/product.h"
 
@@ -173,8 +174,7 @@ void CommitTest::buttonClickChecksTheBoxLeftFirst() {
     texts << qText(box.text);
   }
   QCOMPARE(texts, row.shown);
-  const SettingsStore::Section stored =
-      KeyFileStore(std::string(defaults::application)).readSection(defaults::application, defaults::section);
+  const SettingsStore::Section stored = defaults::makeUserStore()->readSection(defaults::section);
   QCOMPARE(qText(stored.contains("Length") ? stored.at("Length") : std::string()), row.stored);
 }
 

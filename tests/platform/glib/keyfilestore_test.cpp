@@ -50,7 +50,6 @@ using tovik::testing::QtTest;
 namespace {
 
 const std::string folder(tovik::defaults::application);
-constexpr std::string_view application = tovik::defaults::application;
 constexpr std::string_view section = tovik::defaults::section;
 // The file's name, and its place under a configuration folder.
 const QString baseName = qText(folder) + QStringLiteral(".conf");
@@ -70,14 +69,14 @@ void writeFile(const QString& path, const QByteArray& content) {
 }
 
 std::string lengthIn(KeyFileStore& store) {
-  const SettingsStore::Section stored = store.readSection(application, section);
+  const SettingsStore::Section stored = store.readSection(section);
   return stored.contains("Length") ? stored.at("Length") : "<none>";
 }
 
 // Saves a length through a store made now: "saved", or why not.
 std::string saveLength(const std::string& length) {
   KeyFileStore store(folder);
-  store.write(application, section, "Length", length);
+  store.write(section, "Length", length);
   const SettingsStore::Outcome outcome = store.commit();
   return outcome.stored ? "saved" : outcome.reason;
 }
@@ -191,7 +190,6 @@ private slots:
   void linkSwappedDuringSavesNeverMixesTwoFiles();
   void placeComesFromTheSystem_data();
   void placeComesFromTheSystem();
-  void anotherApplicationNeverMovesTheFile();
   void lockFileBesideIsNeverOpened_data();
   void lockFileBesideIsNeverOpened();
   void administratorsDefaults();
@@ -213,7 +211,7 @@ private slots:
 
 void KeyFileStoreTest::initTestCase() {
   KeyFileStore store(folder);
-  QVERIFY(store.readSection(application, section).empty());
+  QVERIFY(store.readSection(section).empty());
   QCOMPARE(qText(store.location()), qEnvironmentVariable("XDG_CONFIG_HOME") + u'/' + fileName);
 }
 
@@ -223,7 +221,7 @@ void KeyFileStoreTest::fileIsReadWholePastANulByte() {
   // it too; the program never replaces such a file.
   env().settings.writeDefaultsFile(QByteArray("[Default]\nLength=90\nSize=1\0\nSize=7\n", 35));
   KeyFileStore store(folder);
-  const SettingsStore::Section stored = store.readSection(application, section);
+  const SettingsStore::Section stored = store.readSection(section);
   QCOMPARE(stored, (SettingsStore::Section{{"Length", "90"}, {"Size", "7"}}));
 }
 
@@ -276,7 +274,7 @@ void KeyFileStoreTest::readProblemSaysWhy() {
   }
   const auto read = [] {
     KeyFileStore store(folder);
-    const SettingsStore::Section stored = store.readSection(application, section);
+    const SettingsStore::Section stored = store.readSection(section);
     return (stored.contains("Length") ? stored.at("Length") : "<none>") + '|' + store.readProblem();
   };
   // The read of a FIFO must never wait for a writer: a hang ends the test here.
@@ -316,7 +314,7 @@ void KeyFileStoreTest::readProblemNamesTheFilePrintably() {
     QCOMPARE(::mkdir(name.constData(), 0700), 0);
   }
   KeyFileStore store(folder);
-  QVERIFY(store.readSection(application, section).empty());
+  QVERIFY(store.readSection(section).empty());
   QCOMPARE(store.readProblem(), QFile::encodeName(env().settings.folder()).toStdString() +
                                     "/odd\\x0A\\x1B[2J\\u{9B}\\u{202E}\\xFF/" +
                                     QFile::encodeName(fileName).toStdString() + ": it is not a regular file");
@@ -350,9 +348,9 @@ void KeyFileStoreTest::saveKeepsWhatAPersonAdded() {
   QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0664), 0);
   const mode_t umaskWas = ::umask(022);
   KeyFileStore store(folder);
-  store.write(application, section, "Length", "45");
-  store.write(application, section, "Size", " 700 ");
-  store.write(application, section, "VidSize", "500");
+  store.write(section, "Length", "45");
+  store.write(section, "Size", " 700 ");
+  store.write(section, "VidSize", "500");
   const SettingsStore::Outcome outcome = store.commit();
   ::umask(umaskWas);
   QVERIFY2(outcome.stored, outcome.reason.c_str());
@@ -361,7 +359,7 @@ void KeyFileStoreTest::saveKeepsWhatAPersonAdded() {
                       "; lengths in minutes\r\nLength=45 ; ninety\r\nMine=keep\r\nSize=\\s700\\s\r\n"
                       "VidSize=500\r\n"));
   QCOMPARE(modeOf(path), mode_t(0664));
-  const SettingsStore::Section stored = store.readSection(application, section);
+  const SettingsStore::Section stored = store.readSection(section);
   QCOMPARE(stored.at("Size"), std::string(" 700 "));
   QCOMPARE(stored.at("Mine"), std::string("keep"));
   // Pending writes are gone after a commit, and the folder holds one file.
@@ -415,8 +413,8 @@ void KeyFileStoreTest::saveKeepsEveryByteOutsideTheValues() {
   env().settings.writeDefaultsFile(before);
   KeyFileStore store(folder);
   QCOMPARE(lengthIn(store), std::string("90"));
-  store.write(application, section, "Length", "45");
-  store.write(application, section, "Audio", "0");
+  store.write(section, "Length", "45");
+  store.write(section, "Audio", "0");
   const SettingsStore::Outcome outcome = store.commit();
   QVERIFY2(outcome.stored, outcome.reason.c_str());
   QCOMPARE(contentOf(env().settings.defaultsFile()), after);
@@ -451,7 +449,7 @@ void KeyFileStoreTest::saveKeepsOwnerGroupAndMode() {
       setGroupIdFolder ? QStringLiteral("4242:4343 0640") : QStringLiteral("4242:4343 0600");
   QCOMPARE(ownershipOf(path), expected);
   KeyFileStore store(folder);
-  store.write(application, section, "Length", "45");
+  store.write(section, "Length", "45");
   const SettingsStore::Outcome outcome = store.commit();
   QVERIFY2(outcome.stored, outcome.reason.c_str());
   QCOMPARE(contentOf(path), QByteArray("[Default]\nLength=45\n"));
@@ -468,7 +466,7 @@ void KeyFileStoreTest::saveThroughLinkWritesItsFile() {
 
   KeyFileStore store(folder);
   QCOMPARE(lengthIn(store), std::string("90"));
-  store.write(application, section, "Length", "45");
+  store.write(section, "Length", "45");
   QVERIFY(store.commit().stored);
   QVERIFY(QFileInfo(env().settings.defaultsFile()).isSymLink());
   QCOMPARE(contentOf(kept), QByteArray("[Default]\nLength=45\n"));
@@ -501,7 +499,7 @@ void KeyFileStoreTest::linkSwappedDuringSavesNeverMixesTwoFiles() {
   KeyFileStore store(folder);
   int saved = 0;
   for (int round = 0; round < 100; ++round) {
-    store.write(application, section, "Length", std::to_string(100 + round));
+    store.write(section, "Length", std::to_string(100 + round));
     saved += store.commit().stored ? 1 : 0;
   }
   ::kill(swapper, SIGKILL);
@@ -550,25 +548,6 @@ void KeyFileStoreTest::placeComesFromTheSystem() {
   QCOMPARE(qText(KeyFileStore(folder).location()), place + u'/' + fileName);
 }
 
-void KeyFileStoreTest::anotherApplicationNeverMovesTheFile() {
-  // The store keeps one application's file: naming another reads nothing,
-  // refuses to save, and leaves where the file is as it was.
-  env().settings.writeDefaultsFile("[Default]\nLength=90\n");
-  KeyFileStore store(folder);
-  const std::string place = store.location();
-  QVERIFY(store.readSection("Other", section).empty());
-  store.write("Other", section, "Length", "45");
-  QCOMPARE(store.location(), place);
-  QVERIFY(!store.commit().stored);
-  QCOMPARE(QDir(env().settings.folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-           QStringList(qText(folder)));
-  QCOMPARE(lengthIn(store), std::string("90"));
-  // The next commit holds only what was written since.
-  store.write(application, section, "Length", "45");
-  QVERIFY(store.commit().stored);
-  QCOMPARE(lengthIn(store), std::string("45"));
-}
-
 void KeyFileStoreTest::lockFileBesideIsNeverOpened_data() {
   QTest::addColumn<QString>("kind");
   for (const char* kind : {"fifo", "link-to-dev-zero", "folder", "link-to-nothing"}) {
@@ -594,7 +573,7 @@ void KeyFileStoreTest::lockFileBesideIsNeverOpened() {
     QVERIFY(QFile::link(env().settings.folder() + QStringLiteral("/nowhere"), lock));
   }
   KeyFileStore store(folder);
-  store.write(application, section, "Length", "45");
+  store.write(section, "Length", "45");
   QElapsedTimer timer;
   timer.start();
   QVERIFY(store.commit().stored);
@@ -622,7 +601,7 @@ void KeyFileStoreTest::administratorsDefaults() {
   QVERIFY(QDir(QStringLiteral("relative")).removeRecursively());
 
   // A save writes the user's file, with the values saved alone.
-  store.write(application, section, "Size", "640");
+  store.write(section, "Size", "640");
   QVERIFY(store.commit().stored);
   QCOMPARE(contentOf(env().settings.defaultsFile()), QByteArray("[Default]\nSize=640\n"));
   QCOMPARE(contentOf(second + u'/' + fileName), secondBefore);
@@ -645,7 +624,7 @@ void KeyFileStoreTest::twoCopiesSavingLeaveOneWholeSet() {
   {
     KeyFileStore first(folder);
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      first.write(application, section, keys[i], set('a')[i]);
+      first.write(section, keys[i], set('a')[i]);
     }
     QVERIFY(first.commit().stored);
   }
@@ -657,7 +636,7 @@ void KeyFileStoreTest::twoCopiesSavingLeaveOneWholeSet() {
       bool ok = true;
       for (int round = 0; round < 40; ++round) {
         for (std::size_t i = 0; i < keys.size(); ++i) {
-          store.write(application, section, keys[i], set(c == 0 ? 'b' : 'c')[i]);
+          store.write(section, keys[i], set(c == 0 ? 'b' : 'c')[i]);
         }
         ok = store.commit().stored && ok;
       }
@@ -676,7 +655,7 @@ void KeyFileStoreTest::twoCopiesSavingLeaveOneWholeSet() {
         statuses[c] = status;
       }
     }
-    const SettingsStore::Section stored = reader.readSection(application, section);
+    const SettingsStore::Section stored = reader.readSection(section);
     std::array<std::string, 5> seen;
     for (std::size_t i = 0; i < keys.size(); ++i) {
       seen[i] = stored.contains(keys[i]) ? stored.at(std::string(keys[i])) : "none";
@@ -737,7 +716,7 @@ void KeyFileStoreTest::saveKeepsHowGLibReadsEveryLine() {
   const QString read = glibReading();
   QVERIFY(read != QStringLiteral("<refused>"));
   KeyFileStore store(folder);
-  store.write(application, section, "Length", "45");
+  store.write(section, "Length", "45");
   const SettingsStore::Outcome outcome = store.commit();
   QVERIFY2(outcome.stored, outcome.reason.c_str());
   QStringList wanted = (read + QStringLiteral("Default/Length=45\n")).split(u'\n', Qt::SkipEmptyParts);
@@ -811,7 +790,7 @@ void KeyFileStoreTest::saveAsRootOnAFreshProfileLeavesItTheUsers() {
 
   const mode_t umaskWas = ::umask(022);
   KeyFileStore asRoot(folder);
-  asRoot.write(application, section, "Length", "45");
+  asRoot.write(section, "Length", "45");
   const SettingsStore::Outcome outcome = asRoot.commit();
   ::umask(umaskWas);
   QVERIFY2(outcome.stored, outcome.reason.c_str());
@@ -907,8 +886,8 @@ void KeyFileStoreTest::killedSavesLeaveNothingBehind() {
       KeyFileStore store(folder);
       for (int i = 0;; ++i) {
         const std::string text = std::to_string(round * 1000 + i % 1000);
-        store.write(application, section, "Length", text);
-        store.write(application, section, "Size", text);
+        store.write(section, "Length", text);
+        store.write(section, "Size", text);
         store.commit();
       }
     }
@@ -917,12 +896,12 @@ void KeyFileStoreTest::killedSavesLeaveNothingBehind() {
     ::kill(saver, SIGKILL);
     ::waitpid(saver, nullptr, 0);
     KeyFileStore reader(folder);
-    const SettingsStore::Section stored = reader.readSection(application, section);
+    const SettingsStore::Section stored = reader.readSection(section);
     QVERIFY(stored.contains("Length"));
     QCOMPARE(stored.at("Size"), stored.at("Length"));
   }
   KeyFileStore store(folder);
-  store.write(application, section, "Length", "45");
+  store.write(section, "Length", "45");
   QVERIFY(store.commit().stored);
   QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
            QStringList(baseName));
@@ -965,7 +944,7 @@ void KeyFileStoreTest::staleTemporaryGoesAndOneInUseStays() {
     return found;
   };
   KeyFileStore store(folder);
-  store.write(application, section, "Length", "45");
+  store.write(section, "Length", "45");
   const bool saved = store.commit().stored;
   const QStringList whileRunning = names();
   ::kill(running, SIGKILL);
@@ -973,7 +952,7 @@ void KeyFileStoreTest::staleTemporaryGoesAndOneInUseStays() {
   QCOMPARE(answer, 'y');
   QVERIFY(saved);
   QCOMPARE(whileRunning, (QStringList{inUse, baseName, copy}));
-  store.write(application, section, "Length", "50");
+  store.write(section, "Length", "50");
   QVERIFY(store.commit().stored);
   QCOMPARE(names(), (QStringList{baseName, copy}));
   QCOMPARE(lengthIn(store), std::string("50"));
