@@ -1,9 +1,10 @@
 // The settings store on real files in a temporary folder: a file read whole,
-// why a file gives no values, what a save keeps (every byte but the values,
-// how GKeyFile reads every line, the owner, group and mode) and refuses (a
-// read-only file), links, where the file is, a lock file beside it, the
-// administrator's defaults, copies saving at once, what a save as root makes
-// on a fresh profile, and temporary files of saves killed or still running.
+// why a file gives no values, what a save keeps (a hand-edited file, once
+// through the splice whose byte-for-byte cases platform_handedits_tests
+// holds; the owner, group and mode) and refuses (a read-only file), links,
+// where the file is, a lock file beside it, the administrator's defaults,
+// copies saving at once, what a save as root makes on a fresh profile, and
+// temporary files of saves killed or still running.
 #include "platform/glib/keyfilestore.h"
 
 #include "defaults/storeddefaults.h"
@@ -182,8 +183,6 @@ private slots:
   void readProblemNamesTheFilePrintably();
   void readingNeverWrites();
   void saveKeepsWhatAPersonAdded();
-  void saveKeepsEveryByteOutsideTheValues_data();
-  void saveKeepsEveryByteOutsideTheValues();
   void saveKeepsOwnerGroupAndMode_data();
   void saveKeepsOwnerGroupAndMode();
   void saveThroughLinkWritesItsFile();
@@ -194,8 +193,6 @@ private slots:
   void lockFileBesideIsNeverOpened();
   void administratorsDefaults();
   void twoCopiesSavingLeaveOneWholeSet();
-  void saveKeepsHowGLibReadsEveryLine_data();
-  void saveKeepsHowGLibReadsEveryLine();
   void readOnlyFileIsLeftAsItIs_data();
   void readOnlyFileIsLeftAsItIs();
   void saveAsRootOnAFreshProfileLeavesItTheUsers_data();
@@ -339,9 +336,11 @@ void KeyFileStoreTest::readingNeverWrites() {
 }
 
 void KeyFileStoreTest::saveKeepsWhatAPersonAdded() {
-  // Comments of both kinds, other groups and keys, a stray line and a
-  // comment after a value: all kept as they stand, with the byte-order mark,
-  // the CRLF line ends and the mode; the value changes in its place.
+  // A commit goes through the hand edits' splice (platform_handedits_tests
+  // holds its cases byte for byte) to the file: comments of both kinds, other
+  // groups and keys, a stray line and a comment after a value are all kept
+  // as they stand, with the byte-order mark, the CRLF line ends and the mode;
+  // the value changes in its place.
   env().settings.writeDefaultsFile("\xEF\xBB\xBF# my settings\r\n[Other]\r\nstray\r\nx=1\r\n\r\n[Default]\r\n"
                                    "; lengths in minutes\r\nLength = 90 ; ninety\r\nMine=keep\r\nSize=1\r\n");
   const QString path = env().settings.defaultsFile();
@@ -366,59 +365,6 @@ void KeyFileStoreTest::saveKeepsWhatAPersonAdded() {
   QVERIFY(store.commit().stored);
   QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
            QStringList(baseName));
-}
-
-void KeyFileStoreTest::saveKeepsEveryByteOutsideTheValues_data() {
-  QTest::addColumn<QByteArray>("before");
-  QTest::addColumn<QByteArray>("after");
-  QTest::newRow("semicolons-in-other-groups")
-      << QByteArray(
-             "[Media]\nfiles=a.mkv;b.mkv;c.mkv;\nurl=http://h/?a=1;b=2\noptions=keyint=250;bframes=3\n\n"
-             "[Default]\nLength=90\nSize=700\n")
-      << QByteArray(
-             "[Media]\nfiles=a.mkv;b.mkv;c.mkv;\nurl=http://h/?a=1;b=2\noptions=keyint=250;bframes=3\n\n"
-             "[Default]\nLength=45\nSize=700\nAudio=0\n");
-  QTest::newRow("names-gkeyfile-accepts")
-      << QByteArray(
-             "[R\xC3\xA9glages]\nGr\xC3\xB6\xC3\x9F"
-             "e=3\n[Backup (old)]\nName=x\nName[de]=y\nlast:dir=/tmp\n[Default]\nLength=90\nSize=700\n")
-      << QByteArray("[R\xC3\xA9glages]\nGr\xC3\xB6\xC3\x9F"
-                    "e=3\n[Backup (old)]\nName=x\nName[de]=y\nlast:dir=/tmp\n[Default]\nLength=45\nSize=700\n"
-                    "Audio=0\n");
-  QTest::newRow("comment-after-group-name")
-      << QByteArray("[Default]   ; my values\nLength=90\nSize=700\n")
-      << QByteArray("[Default]   ; my values\nLength=45\nSize=700\nAudio=0\n");
-  QTest::newRow("hash-comment-after-group-name")
-      << QByteArray("[Default] # my values\nLength=90\nSize=700\n")
-      << QByteArray("[Default] # my values\nLength=45\nSize=700\nAudio=0\n");
-  // GKeyFile reads "Size=1\r" at the very end as "1\r": a CRLF after it keeps that.
-  QTest::newRow("bare-cr-ending-the-last-line")
-      << QByteArray("[Other]\nx=1\n\n[Default]\nLength=90\nSize=1\r")
-      << QByteArray("[Other]\nx=1\n\n[Default]\nLength=45\nSize=1\r\r\nAudio=0\n");
-  QTest::newRow("indentation-blanks-and-blank-lines")
-      << QByteArray(
-             "  # mine\n\n\n[Other]\n   ; indented\n  key  =  value  \n\n\n[Default]\n\n  Length = 90\n"
-             "Size=700\n\n\n# about Last\n[Last]\n")
-      << QByteArray("  # mine\n\n\n[Other]\n   ; indented\n  key  =  value  \n\n\n[Default]\n\n  Length=45\n"
-                    "Size=700\nAudio=0\n\n\n# about Last\n[Last]\n");
-}
-
-void KeyFileStoreTest::saveKeepsEveryByteOutsideTheValues() {
-  // Other programs' habits in other groups (lists and addresses with ";",
-  // names GKeyFile accepts, translations, indented comments, blanks around
-  // "=", blank lines) and a comment after the group's name: a save changes
-  // the values written and nothing else.
-  QFETCH(QByteArray, before);
-  QFETCH(QByteArray, after);
-  env().settings.writeDefaultsFile(before);
-  KeyFileStore store(folder);
-  QCOMPARE(lengthIn(store), std::string("90"));
-  store.write(section, "Length", "45");
-  store.write(section, "Audio", "0");
-  const SettingsStore::Outcome outcome = store.commit();
-  QVERIFY2(outcome.stored, outcome.reason.c_str());
-  QCOMPARE(contentOf(env().settings.defaultsFile()), after);
-  QCOMPARE(lengthIn(store), std::string("45"));
 }
 
 void KeyFileStoreTest::saveKeepsOwnerGroupAndMode_data() {
@@ -671,59 +617,6 @@ void KeyFileStoreTest::twoCopiesSavingLeaveOneWholeSet() {
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   QVERIFY(reads > 1);
-}
-
-void KeyFileStoreTest::saveKeepsHowGLibReadsEveryLine_data() {
-  QTest::addColumn<QByteArray>("before");
-  QTest::newRow("lf") << QByteArray("[Other]\nx=1\n\n[Default]\nSize=7\n");
-  QTest::newRow("crlf") << QByteArray("[Other]\r\nx=1\r\n\r\n[Default]\r\nSize=7\r\n");
-  QTest::newRow("no-line-end-at-the-end") << QByteArray("[Other]\nx=1\n\n[Default]\nSize=7");
-  QTest::newRow("bare-cr-at-the-end-of-another-group") << QByteArray("[Default]\nSize=7\n[Other]\nx=1\r");
-  QTest::newRow("bare-cr-at-the-end-without-the-group") << QByteArray("[Other]\nx=1\r");
-  QTest::newRow("bare-cr-at-the-end-of-the-group") << QByteArray("[Other]\nx=1\n[Default]\nSize=7\r");
-  QTest::newRow("two-crs-at-the-end") << QByteArray("[Other]\r\nx=1\r\r");
-  QTest::newRow("cr-cr-lf") << QByteArray("[Other]\r\nx=1\r\r\n[Default]\r\nSize=7\r\r\n");
-  QTest::newRow("cr-inside-a-line") << QByteArray("[Other]\nx=1\ry=2\n[Default]\nSize=7\ra\r");
-  QTest::newRow("blank-last-line-with-a-cr") << QByteArray("[Other]\nx=1\n\r");
-}
-
-void KeyFileStoreTest::saveKeepsHowGLibReadsEveryLine() {
-  // GKeyFile, as other programs read the file, finds every key as before the
-  // save, whatever line end each line has, the last one included; and the
-  // value saved.
-  QFETCH(QByteArray, before);
-  const QString path = env().settings.defaultsFile();
-  const auto glibReading = [&path] {
-    g_autoptr(GKeyFile) keys = g_key_file_new();
-    QString reading;
-    if (!g_key_file_load_from_file(keys, QFile::encodeName(path).constData(), G_KEY_FILE_KEEP_TRANSLATIONS,
-                                   nullptr)) {
-      return QStringLiteral("<refused>");
-    }
-    g_auto(GStrv) groups = g_key_file_get_groups(keys, nullptr);
-    for (gchar** group = groups; *group != nullptr; ++group) {
-      g_auto(GStrv) names = g_key_file_get_keys(keys, *group, nullptr, nullptr);
-      for (gchar** key = names; *key != nullptr; ++key) {
-        g_autofree gchar* value = g_key_file_get_value(keys, *group, *key, nullptr);
-        reading += QStringLiteral("%1/%2=%3\n")
-                       .arg(QString::fromUtf8(*group), QString::fromUtf8(*key),
-                            QString::fromUtf8(value).replace(u'\r', QStringLiteral("\\r")));
-      }
-    }
-    return reading;
-  };
-  env().settings.writeDefaultsFile(before);
-  const QString read = glibReading();
-  QVERIFY(read != QStringLiteral("<refused>"));
-  KeyFileStore store(folder);
-  store.write(section, "Length", "45");
-  const SettingsStore::Outcome outcome = store.commit();
-  QVERIFY2(outcome.stored, outcome.reason.c_str());
-  QStringList wanted = (read + QStringLiteral("Default/Length=45\n")).split(u'\n', Qt::SkipEmptyParts);
-  QStringList found = glibReading().split(u'\n', Qt::SkipEmptyParts);
-  wanted.sort();
-  found.sort();
-  QCOMPARE(found, wanted);
 }
 
 void KeyFileStoreTest::readOnlyFileIsLeftAsItIs_data() {
