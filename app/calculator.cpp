@@ -1,17 +1,14 @@
 #include "app/calculator.h"
 
 #include "app/configuredsize.h"
+#include "defaults/userstore.h"
 #include "product/product.h"
 #include "qtcore/modeltext.h"
 #include "ui/announcer.h"
 #include "ui/fontandpictures.h"
-#include "window/storedinputs.h"
 
 #include <QApplication>
 #include <QString>
-
-#include <string>
-#include <string_view>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -19,11 +16,8 @@
 
 namespace tovik::app {
 
-// The settings file is named after the stored defaults' application alone
-// (TovikBit/TovikBit.conf), never after what the window or the boxes show.
 Calculator::Calculator()
-    : store_(std::string(stored::application)), boxes_(qText(product::title)),
-      form_(store_, boxes_, launcher_) {
+    : store_(defaults::makeUserStore()), boxes_(qText(product::title)), form_(*store_, boxes_, launcher_) {
 #ifdef Q_OS_UNIX
   // A save past the user's file-size limit then fails with an error that is
   // reported, instead of the signal ending the program.

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "platform/glib/keyfilestore.h"
 #include "platform/qt/qtlauncher.h"
 #include "platform/qt/qtmessageboxes.h"
+#include "platform/settingsstore.h"
 #include "ui/mainwindow.h"
 #include "window/frmmain.h"
-
 
 #include <memory>
 
@@ -23,7 +22,7 @@ public:
   ui::MainWindow& window() { return *window_; }
 
 private:
-  KeyFileStore store_;
+  std::unique_ptr<SettingsStore> store_;
   QtMessageBoxes boxes_;
   QtLauncher launcher_;
   frmMain form_;

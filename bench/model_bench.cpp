@@ -25,7 +25,7 @@ using tovik::fakes::Store;
 void fillStore(Store& store) {
   namespace stored = tovik::stored;
   for (const stored::Input& input : stored::inputs) {
-    store.write(stored::application, stored::section, input.key, input.builtIn);
+    store.write(stored::section, input.key, input.builtIn);
   }
   store.commit();
 }

@@ -89,7 +89,7 @@ void startRead(benchmark::State& state) {
   }
   tovik::KeyFileStore store(application);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(store.readSection(application, section));
+    benchmark::DoNotOptimize(store.readSection(section));
   }
 }
 BENCHMARK(startRead)->ArgName("file")->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
@@ -105,7 +105,7 @@ void save(benchmark::State& state) {
   for (auto _ : state) {
     const std::string length = std::to_string(90 + (++round % 2));
     for (const char* key : {"Length", "Size", "Audio", "AudioBit", "VidSize"}) {
-      store.write(application, section, key, length);
+      store.write(section, key, length);
     }
     if (!store.commit().stored) {
       state.SkipWithError("the save failed");

@@ -11,12 +11,12 @@ void internalError(std::string_view what) {
   std::abort();
 }
 
-SettingsStore::Section ReadOnlyStore::readSection(std::string_view application, std::string_view section) {
-  lastRead_ = backing_ != nullptr ? backing_->readSection(application, section) : Section{};
+SettingsStore::Section ReadOnlyStore::readSection(std::string_view section) {
+  lastRead_ = backing_ != nullptr ? backing_->readSection(section) : Section{};
   return lastRead_;
 }
 
-void ReadOnlyStore::write(std::string_view, std::string_view, std::string_view key, std::string_view) {
+void ReadOnlyStore::write(std::string_view, std::string_view key, std::string_view) {
   internalError("the stored defaults were to be written (" + std::string(key) + ")");
 }
 

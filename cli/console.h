@@ -22,9 +22,8 @@ class ReadOnlyStore : public SettingsStore {
 public:
   explicit ReadOnlyStore(SettingsStore* backing) : backing_(backing) {}
 
-  Section readSection(std::string_view application, std::string_view section) override;
-  void write(std::string_view application, std::string_view section, std::string_view key,
-             std::string_view text) override;
+  Section readSection(std::string_view section) override;
+  void write(std::string_view section, std::string_view key, std::string_view text) override;
   Outcome commit() override;
   std::string location() const override;
   std::string readProblem() const override { return backing_ != nullptr ? backing_->readProblem() : ""; }

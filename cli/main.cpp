@@ -8,7 +8,7 @@
 #include "cli/output.h"
 #include "cli/rate.h"
 #include "cli/size.h"
-#include "cli/userstore.h"
+#include "defaults/userstore.h"
 #include "product/product.h"
 
 #include <csignal>
@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     write(stdout, text.out);
     return finish(0);
   }
-  std::unique_ptr<tovik::SettingsStore> store = request.noDefaults ? nullptr : makeUserStore();
+  std::unique_ptr<tovik::SettingsStore> store =
+      request.noDefaults ? nullptr : tovik::defaults::makeUserStore();
   const Outcome outcome = workOut(request, store.get());
   const Text text = request.json ? json(outcome) : request.explain ? explained(outcome) : plainText(outcome);
   write(stdout, text.out);

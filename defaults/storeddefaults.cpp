@@ -2,7 +2,7 @@
 
 namespace tovik::defaults {
 
-void save(std::string_view application, std::string_view section, const std::vector<Entry>& entries,
+void save(std::string_view section, const std::vector<Entry>& entries,
           SettingsStore& store, MessageBoxes& boxes) {
   using Buttons = MessageBoxes::Buttons;
   using Icon = MessageBoxes::Icon;
@@ -10,7 +10,7 @@ void save(std::string_view application, std::string_view section, const std::vec
     return;
   }
   for (const Entry& entry : entries) {
-    store.write(application, section, entry.key, entry.text);
+    store.write(section, entry.key, entry.text);
   }
   // Saying "saved" when the store failed would let the user close the program
   // believing the defaults are kept.

@@ -25,8 +25,8 @@ inline constexpr std::string_view refusedText = "Can't save to defaults with inv
 // Asks, writes the entries in their order under `section` and tells the user
 // whether the store kept them. Every outcome is told to the user; the caller
 // has nothing left to do with it.
-void save(std::string_view application, std::string_view section, const std::vector<Entry>& entries,
-          SettingsStore& store, MessageBoxes& boxes);
+void save(std::string_view section, const std::vector<Entry>& entries, SettingsStore& store,
+          MessageBoxes& boxes);
 
 // Tells the user that invalid inputs are not saved.
 void refuse(MessageBoxes& boxes);

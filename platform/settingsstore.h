@@ -7,7 +7,8 @@
 
 namespace tovik {
 
-// A per-user store of text values addressed by application, section and key.
+// A per-user store of one application's text values, addressed by section
+// and key. Which application's values it holds is settled when it is made.
 class SettingsStore {
 public:
   // The keys of one section and their texts.
@@ -23,11 +24,10 @@ public:
 
   // Every key of the section with its text, from one read of the store, so
   // that the values are always one saved set. Empty when nothing is stored.
-  virtual Section readSection(std::string_view application, std::string_view section) = 0;
+  virtual Section readSection(std::string_view section) = 0;
 
   // Writes are collected until commit() stores them together.
-  virtual void write(std::string_view application, std::string_view section, std::string_view key,
-                     std::string_view text) = 0;
+  virtual void write(std::string_view section, std::string_view key, std::string_view text) = 0;
 
   // Stores the writes made since the last commit. When they could not be
   // stored, the values stored before then stay as they were.

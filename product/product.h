@@ -7,7 +7,7 @@
 
 // The product's name as people see it, its version and its contact details.
 // What the stored defaults are filed under is the defaults' own
-// (defaults/storeddefaults.h) and never follows the name shown here.
+// (window/storedinputs.h) and never follows the name shown here.
 namespace tovik::product {
 
 // Titles the message boxes and names the program to the desktop.

@@ -101,7 +101,7 @@ void frmMain::Form_Load() {
 
 void frmMain::getDefaults() {
   // One read of the store, so that the values are always one saved set.
-  const SettingsStore::Section saved = store_.readSection(stored::application, stored::section);
+  const SettingsStore::Section saved = store_.readSection(stored::section);
   for (const stored::Input& input : stored::inputs) {
     const auto found = saved.find(input.key);
     const std::string_view text = found == saved.end() ? input.builtIn : std::string_view(found->second);
@@ -312,7 +312,7 @@ void frmMain::cmdDefault_Click() {
   for (const stored::Input& input : stored::inputs) {
     entries[input.saveRank] = {input.key, stored::storedText(window_, input)};
   }
-  defaults::save(stored::application, stored::section, entries, store_, boxes_);
+  defaults::save(stored::section, entries, store_, boxes_);
 }
 
 void frmMain::cmdRestore_Click() {

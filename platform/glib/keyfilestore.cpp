@@ -195,8 +195,9 @@ commitFile(const std::string& path,
 
 } // namespace
 
-KeyFileStore::KeyFileStore(std::string application) : application_(std::move(application)) {
-  const std::string file = "/" + application_ + "/" + application_ + ".conf";
+KeyFileStore::KeyFileStore(std::string_view application) {
+  const std::string name(application);
+  const std::string file = "/" + name + "/" + name + ".conf";
   // Relative folders are passed over, as the base directory rules ask.
   const char* config = std::getenv("XDG_CONFIG_HOME");
   const std::string home = homeFolder();
@@ -212,11 +213,11 @@ KeyFileStore::KeyFileStore(std::string application) : application_(std::move(app
   }
 }
 
-SettingsStore::Section KeyFileStore::readSection(std::string_view application, std::string_view section) {
+SettingsStore::Section KeyFileStore::readSection(std::string_view section) {
   OnDisk disk;
   const std::string* path = &path_;
   // The first administrator's file, while the user has none.
-  for (std::size_t i = 0; application == application_ && !disk.exists() && i <= systemPaths_.size(); ++i) {
+  for (std::size_t i = 0; !disk.exists() && i <= systemPaths_.size(); ++i) {
     path = i == 0 ? &path_ : &systemPaths_[i - 1];
     disk = readFile(AT_FDCWD, path->c_str(), true);
   }
@@ -224,17 +225,12 @@ SettingsStore::Section KeyFileStore::readSection(std::string_view application, s
   return disk.bytes ? handedits::keysOf(*disk.bytes, section) : Section();
 }
 
-void KeyFileStore::write(std::string_view application, std::string_view section, std::string_view key,
-                         std::string_view text) {
-  foreignWrite_ = foreignWrite_ || application != application_;
+void KeyFileStore::write(std::string_view section, std::string_view key, std::string_view text) {
   pending_[std::string(section)][std::string(key)] = text;
 }
 
 SettingsStore::Outcome KeyFileStore::commit() {
   const auto sections = std::exchange(pending_, {});
-  if (std::exchange(foreignWrite_, false)) {
-    return {false, "these settings belong to another application's file"};
-  }
   return sections.empty() ? Outcome{true, {}} : commitFile(path_, sections);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tovik {
@@ -18,13 +19,10 @@ namespace tovik {
 // its folders) takes the owner and group of the folder it is made in.
 class KeyFileStore : public SettingsStore {
 public:
-  explicit KeyFileStore(std::string application);
+  explicit KeyFileStore(std::string_view application);
 
-  // Reads and writes name the store's application; others hold nothing and
-  // cannot be committed.
-  Section readSection(std::string_view application, std::string_view section) override;
-  void write(std::string_view application, std::string_view section, std::string_view key,
-             std::string_view text) override;
+  Section readSection(std::string_view section) override;
+  void write(std::string_view section, std::string_view key, std::string_view text) override;
   Outcome commit() override;
   // The user's file; empty when no home folder is known.
   std::string location() const override;
@@ -36,13 +34,11 @@ public:
   static constexpr std::size_t maxFileSize = 16 * 1024;
 
 private:
-  std::string application_;
   std::string path_;
   std::vector<std::string> systemPaths_;
   std::string readProblem_;
   // section -> key -> text
   std::map<std::string, Section, std::less<>> pending_;
-  bool foreignWrite_ = false;
 };
 
 } // namespace tovik

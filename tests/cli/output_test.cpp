@@ -171,14 +171,13 @@ TEST(ConsoleServices, ReadThroughAndNeverWrite) {
   fakes::Store backing;
   backing.put("Length", "60");
   cli::ReadOnlyStore store(&backing);
-  EXPECT_EQ(store.readSection("TovikBit", "Default").at("Length"), "60");
+  EXPECT_EQ(store.readSection("Default").at("Length"), "60");
   EXPECT_EQ(store.lastRead().at("Length"), "60");
-  EXPECT_DEATH(store.write("TovikBit", "Default", "Length", "1"),
-               "internal error: the stored defaults were to be");
+  EXPECT_DEATH(store.write("Default", "Length", "1"), "internal error: the stored defaults were to be");
   EXPECT_DEATH(store.commit(), "internal error: the stored defaults were to be saved");
   EXPECT_TRUE(backing.pending.empty());
   cli::ReadOnlyStore none(nullptr);
-  EXPECT_TRUE(none.readSection("TovikBit", "Default").empty());
+  EXPECT_TRUE(none.readSection("Default").empty());
 }
 
 TEST(ConsoleServices, ADialogueStopsTheProgramInsteadOfWaiting) {

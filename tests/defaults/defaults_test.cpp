@@ -17,7 +17,7 @@ using Icon = MessageBoxes::Icon;
 
 class SaveDefaults : public testing::FormTest {
 protected:
-  std::string stored(const std::string& key) const { return store.stored.at("TovikBit/Default/" + key); }
+  std::string stored(const std::string& key) const { return store.stored.at("Default/" + key); }
 };
 
 TEST_F(SaveDefaults, AcceptedWritesTheFiveTextsAsTheBoxesHoldThem) {

@@ -4,15 +4,15 @@ namespace tovik::fakes {
 
 namespace {
 
-std::string join(std::string_view application, std::string_view section, std::string_view key) {
-  return std::string(application) + "/" + std::string(section) + "/" + std::string(key);
+std::string join(std::string_view section, std::string_view key) {
+  return std::string(section) + "/" + std::string(key);
 }
 
 } // namespace
 
-SettingsStore::Section Store::readSection(std::string_view application, std::string_view section) {
-  const std::string prefix = join(application, section, "");
-  reads.push_back(prefix.substr(0, prefix.size() - 1));
+SettingsStore::Section Store::readSection(std::string_view section) {
+  const std::string prefix = join(section, "");
+  reads.emplace_back(section);
   Section found;
   for (const auto& [key, text] : stored) {
     if (key.starts_with(prefix)) {
@@ -22,10 +22,9 @@ SettingsStore::Section Store::readSection(std::string_view application, std::str
   return found;
 }
 
-void Store::write(std::string_view application, std::string_view section, std::string_view key,
-                  std::string_view text) {
+void Store::write(std::string_view section, std::string_view key, std::string_view text) {
   writes.emplace_back(key);
-  pending[join(application, section, key)] = text;
+  pending[join(section, key)] = text;
 }
 
 SettingsStore::Outcome Store::commit() {
@@ -41,7 +40,7 @@ SettingsStore::Outcome Store::commit() {
 }
 
 void Store::put(std::string_view key, std::string_view text) {
-  stored[join("TovikBit", "Default", key)] = text;
+  stored[join("Default", key)] = text;
 }
 
 MessageBoxes::Answer Boxes::show(std::string_view text, Buttons buttons, Icon icon) {

@@ -15,20 +15,19 @@ namespace tovik::fakes {
 // Settings kept in memory; writes wait for commit(), which can be made to fail.
 class Store : public SettingsStore {
 public:
-  using Key = std::string; // "application/section/key"
+  using Key = std::string; // "section/key"
 
-  Section readSection(std::string_view application, std::string_view section) override;
-  void write(std::string_view application, std::string_view section, std::string_view key,
-             std::string_view text) override;
+  Section readSection(std::string_view section) override;
+  void write(std::string_view section, std::string_view key, std::string_view text) override;
   Outcome commit() override;
   std::string location() const override { return "/home/user/.config/TovikBit.conf"; }
   std::string readProblem() const override { return problem; }
 
-  // Stores a value as if saved earlier (application "TovikBit", section "Default").
+  // Stores a value as if saved earlier (section "Default").
   void put(std::string_view key, std::string_view text);
   std::map<Key, std::string> stored;
   std::map<Key, std::string> pending;
-  std::vector<std::string> reads;  // "application/section" of each read
+  std::vector<std::string> reads;  // the section of each read
   std::vector<std::string> writes; // keys in the order written
   bool failCommits = false;
   std::string problem; // what readProblem() says, whatever was read

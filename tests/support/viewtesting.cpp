@@ -1,6 +1,6 @@
 #include "viewtesting.h"
 
-#include "window/storedinputs.h"
+#include "defaults/userstore.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,7 +93,7 @@ void compareWithModel(const frmMain& form, const ui::MainWindow& window) {
   }
 }
 
-ViewEnvironment::ViewEnvironment() : store(std::string(stored::application)) {}
+ViewEnvironment::ViewEnvironment() : store(defaults::makeUserStore()) {}
 
 QStringList ViewEnvironment::unanswered() const {
   QStringList faults = TestEnvironment::unanswered();
@@ -104,7 +104,7 @@ QStringList ViewEnvironment::unanswered() const {
 }
 
 std::unique_ptr<Running> ViewEnvironment::start(MessageBoxes* messageBoxes) {
-  auto running = std::make_unique<Running>(store, messageBoxes != nullptr ? *messageBoxes : boxes, launcher);
+  auto running = std::make_unique<Running>(*store, messageBoxes != nullptr ? *messageBoxes : boxes, launcher);
   if (!QTest::qWaitForWindowActive(&running->window)) {
     return nullptr;
   }

@@ -3,7 +3,7 @@
 #include "driving.h"
 #include "qttesting.h"
 
-#include "platform/glib/keyfilestore.h"
+#include "platform/settingsstore.h"
 #include "qtcore/modeltext.h"
 #include "ui/mainwindow.h"
 #include "window/controls.h"
@@ -56,7 +56,8 @@ public:
   // message boxes or the fakes.
   std::unique_ptr<Running> start(MessageBoxes* messageBoxes = nullptr);
 
-  KeyFileStore store;
+  // The program's own store, in the temporary settings folder.
+  std::unique_ptr<SettingsStore> store;
   FakeBoxes boxes;
   FakeLauncher launcher;
 };

@@ -8,6 +8,7 @@
 #include "viewtesting.h"
 #include "window/detailline.h"
 
+#include "defaults/userstore.h"
 #include "platform/qt/qtmessageboxes.h"
 #include "product/product.h"
 #include "window/storedinputs.h"
@@ -175,8 +176,7 @@ void CommitTest::buttonClickChecksTheBoxLeftFirst() {
     texts << qText(box.text);
   }
   QCOMPARE(texts, row.shown);
-  const SettingsStore::Section stored =
-      KeyFileStore(std::string(stored::application)).readSection(stored::application, stored::section);
+  const SettingsStore::Section stored = defaults::makeUserStore()->readSection(stored::section);
   QCOMPARE(qText(stored.contains("Length") ? stored.at("Length") : std::string()), row.stored);
 }
 

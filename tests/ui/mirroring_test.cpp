@@ -50,7 +50,7 @@ private slots:
 
 void MirroringTest::mirrorsAModelLoadedBeforeIt() {
   env().settings.writeDefaultsFile("[Default]\nAudio=0\nAudioBit=128\n");
-  frmMain form(env().store, env().boxes, env().launcher);
+  frmMain form(*env().store, env().boxes, env().launcher);
   form.Form_Load();
   form.user().click(Id::optAudio);
   const ui::MainWindow window(form.model(), form.user());

@@ -40,7 +40,7 @@ TEST_F(FormTest, FirstStartWithAnEmptyStoreShowsTheBuiltInDefaults) {
   EXPECT_FALSE(signs());
   EXPECT_EQ(detail(), "");
   // One read of the section: the five values are one saved set.
-  EXPECT_EQ(store.reads, (std::vector<std::string>{"TovikBit/Default"}));
+  EXPECT_EQ(store.reads, (std::vector<std::string>{"Default"}));
 }
 
 // A person's actions, one to a step, and what the window shows after the last.

@@ -1,12 +1,15 @@
 // The settings file's own group as a person edits it by hand: what a start
 // reads from it, and what a save changes (its values) and keeps (every other
-// byte), on the bytes alone.
+// byte, and how GKeyFile reads every line), on the bytes alone. The store's
+// tests save through this on real files once.
 #include "platform/glib/handedits.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace tovik::handedits {
 namespace {
@@ -15,6 +18,27 @@ constexpr std::string_view group = "Default";
 
 std::string textOf(const SettingsStore::Section& keys, const char* key) {
   return keys.contains(key) ? keys.at(key) : "<none>";
+}
+
+// Every key of every group as GKeyFile, as other programs, reads the file,
+// translations too: one "group/key=value" each, sorted; "<refused>" alone
+// when GKeyFile refuses the file.
+std::vector<std::string> glibReading(const std::string& file) {
+  g_autoptr(GKeyFile) keys = g_key_file_new();
+  if (!g_key_file_load_from_data(keys, file.data(), file.size(), G_KEY_FILE_KEEP_TRANSLATIONS, nullptr)) {
+    return {"<refused>"};
+  }
+  std::vector<std::string> reading;
+  g_auto(GStrv) groups = g_key_file_get_groups(keys, nullptr);
+  for (gchar** name = groups; *name != nullptr; ++name) {
+    g_auto(GStrv) names = g_key_file_get_keys(keys, *name, nullptr, nullptr);
+    for (gchar** key = names; *key != nullptr; ++key) {
+      g_autofree gchar* value = g_key_file_get_value(keys, *name, *key, nullptr);
+      reading.push_back(std::string(*name) + "/" + *key + "=" + value);
+    }
+  }
+  std::sort(reading.begin(), reading.end());
+  return reading;
 }
 
 // A file as a person left it, hand-edited or as saved: the Length and Size a
@@ -125,10 +149,10 @@ TEST(HandEdits, SaveChangesTheValuesAndKeepsEveryOtherByte) {
       {"comment after the group name", "[Default]   ; my values\nLength=90\n",
        "[Default]   ; my values\nLength=45\nSize=\\s7\\s\n"},
       {"indentation, blanks and blank lines",
-       "  # indented\n\n\n[Other]\n   ; indented\n  key  =  value  \n\n\n[Default]\n  Length = 90 ; "
+       "  # indented\n\n\n[Other]\n   ; indented\n  key  =  value  \n\n\n[Default]\n\n  Length = 90 ; "
        "minutes\n\n"
        "# about Last\n[Last]\n",
-       "  # indented\n\n\n[Other]\n   ; indented\n  key  =  value  \n\n\n[Default]\n  Length=45 ; minutes\n"
+       "  # indented\n\n\n[Other]\n   ; indented\n  key  =  value  \n\n\n[Default]\n\n  Length=45 ; minutes\n"
        "Size=\\s7\\s\n\n# about Last\n[Last]\n"},
       {"lines GKeyFile refuses, kept as they stand",
        "stray\n[Default]\nstray\n=\nLength[de]=1\nLength=\nSize=1;old\n",
@@ -159,6 +183,34 @@ TEST(HandEdits, SaveChangesTheValuesAndKeepsEveryOtherByte) {
     const std::string saved = withValues(row.file, group, values);
     EXPECT_EQ(saved, row.saved) << row.name;
     EXPECT_EQ(keysOf(saved, group).at("Size"), " 7 ") << row.name;
+  }
+}
+
+TEST(HandEdits, SaveKeepsHowGKeyFileReadsEveryLine) {
+  // Whatever line end each line has, the last one included, GKeyFile finds
+  // every key of the saved file as before, and the value saved.
+  struct Row {
+    std::string name;
+    std::string file;
+  };
+  const Row rows[] = {
+      {"LF", "[Other]\nx=1\n\n[Default]\nSize=7\n"},
+      {"CRLF", "[Other]\r\nx=1\r\n\r\n[Default]\r\nSize=7\r\n"},
+      {"no line end at the end", "[Other]\nx=1\n\n[Default]\nSize=7"},
+      {"bare CR at the end of another group", "[Default]\nSize=7\n[Other]\nx=1\r"},
+      {"bare CR at the end without the group", "[Other]\nx=1\r"},
+      {"bare CR at the end of the group", "[Other]\nx=1\n[Default]\nSize=7\r"},
+      {"two CRs at the end", "[Other]\r\nx=1\r\r"},
+      {"CR CR LF", "[Other]\r\nx=1\r\r\n[Default]\r\nSize=7\r\r\n"},
+      {"CR inside a line", "[Other]\nx=1\ry=2\n[Default]\nSize=7\ra\r"},
+      {"blank last line with a CR", "[Other]\nx=1\n\r"},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> wanted = glibReading(row.file);
+    ASSERT_NE(wanted, std::vector<std::string>{"<refused>"}) << row.name;
+    wanted.emplace_back("Default/Length=45");
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(glibReading(withValues(row.file, group, {{"Length", "45"}})), wanted) << row.name;
   }
 }
 

@@ -1,9 +1,10 @@
 // The settings store on real files in a temporary folder: a file read whole,
-// why a file gives no values, what a save keeps (every byte but the values,
-// how GKeyFile reads every line, the owner, group and mode) and refuses (a
-// read-only file), links, where the file is, a lock file beside it, the
-// administrator's defaults, copies saving at once, what a save as root makes
-// on a fresh profile, and temporary files of saves killed or still running.
+// why a file gives no values, what a save keeps (a hand-edited file, once
+// through the splice whose byte-for-byte cases platform_handedits_tests
+// holds; the owner, group and mode) and refuses (a read-only file), links,
+// where the file is, a lock file beside it, the administrator's defaults,
+// copies saving at once, what a save as root makes on a fresh profile, and
+// temporary files of saves killed or still running.
 #include "platform/glib/keyfilestore.h"
 
 #include "platform/glib/atomicfile.h"
@@ -50,7 +51,6 @@ using tovik::testing::QtTest;
 namespace {
 
 const std::string folder(tovik::stored::application);
-constexpr std::string_view application = tovik::stored::application;
 constexpr std::string_view section = tovik::stored::section;
 // The file's name, and its place under a configuration folder.
 const QString baseName = qText(folder) + QStringLiteral(".conf");
@@ -70,14 +70,14 @@ void writeFile(const QString& path, const QByteArray& content) {
 }
 
 std::string lengthIn(KeyFileStore& store) {
-  const SettingsStore::Section stored = store.readSection(application, section);
+  const SettingsStore::Section stored = store.readSection(section);
   return stored.contains("Length") ? stored.at("Length") : "<none>";
 }
 
 // Saves a length through a store made now: "saved", or why not.
 std::string saveLength(const std::string& length) {
   KeyFileStore store(folder);
-  store.write(application, section, "Length", length);
+  store.write(section, "Length", length);
   const SettingsStore::Outcome outcome = store.commit();
   return outcome.stored ? "saved" : outcome.reason;
 }
@@ -183,21 +183,16 @@ private slots:
   void readProblemNamesTheFilePrintably();
   void readingNeverWrites();
   void saveKeepsWhatAPersonAdded();
-  void saveKeepsEveryByteOutsideTheValues_data();
-  void saveKeepsEveryByteOutsideTheValues();
   void saveKeepsOwnerGroupAndMode_data();
   void saveKeepsOwnerGroupAndMode();
   void saveThroughLinkWritesItsFile();
   void linkSwappedDuringSavesNeverMixesTwoFiles();
   void placeComesFromTheSystem_data();
   void placeComesFromTheSystem();
-  void anotherApplicationNeverMovesTheFile();
   void lockFileBesideIsNeverOpened_data();
   void lockFileBesideIsNeverOpened();
   void administratorsDefaults();
   void twoCopiesSavingLeaveOneWholeSet();
-  void saveKeepsHowGLibReadsEveryLine_data();
-  void saveKeepsHowGLibReadsEveryLine();
   void readOnlyFileIsLeftAsItIs_data();
   void readOnlyFileIsLeftAsItIs();
   void saveAsRootOnAFreshProfileLeavesItTheUsers_data();
@@ -213,7 +208,7 @@ private slots:
 
 void KeyFileStoreTest::initTestCase() {
   KeyFileStore store(folder);
-  QVERIFY(store.readSection(application, section).empty());
+  QVERIFY(store.readSection(section).empty());
   QCOMPARE(qText(store.location()), qEnvironmentVariable("XDG_CONFIG_HOME") + u'/' + fileName);
 }
 
@@ -223,7 +218,7 @@ void KeyFileStoreTest::fileIsReadWholePastANulByte() {
   // it too; the program never replaces such a file.
   env().settings.writeDefaultsFile(QByteArray("[Default]\nLength=90\nSize=1\0\nSize=7\n", 35));
   KeyFileStore store(folder);
-  const SettingsStore::Section stored = store.readSection(application, section);
+  const SettingsStore::Section stored = store.readSection(section);
   QCOMPARE(stored, (SettingsStore::Section{{"Length", "90"}, {"Size", "7"}}));
 }
 
@@ -276,7 +271,7 @@ void KeyFileStoreTest::readProblemSaysWhy() {
   }
   const auto read = [] {
     KeyFileStore store(folder);
-    const SettingsStore::Section stored = store.readSection(application, section);
+    const SettingsStore::Section stored = store.readSection(section);
     return (stored.contains("Length") ? stored.at("Length") : "<none>") + '|' + store.readProblem();
   };
   // The read of a FIFO must never wait for a writer: a hang ends the test here.
@@ -316,7 +311,7 @@ void KeyFileStoreTest::readProblemNamesTheFilePrintably() {
     QCOMPARE(::mkdir(name.constData(), 0700), 0);
   }
   KeyFileStore store(folder);
-  QVERIFY(store.readSection(application, section).empty());
+  QVERIFY(store.readSection(section).empty());
   QCOMPARE(store.readProblem(), QFile::encodeName(env().settings.folder()).toStdString() +
                                     "/odd\\x0A\\x1B[2J\\u{9B}\\u{202E}\\xFF/" +
                                     QFile::encodeName(fileName).toStdString() + ": it is not a regular file");
@@ -341,18 +336,20 @@ void KeyFileStoreTest::readingNeverWrites() {
 }
 
 void KeyFileStoreTest::saveKeepsWhatAPersonAdded() {
-  // Comments of both kinds, other groups and keys, a stray line and a
-  // comment after a value: all kept as they stand, with the byte-order mark,
-  // the CRLF line ends and the mode; the value changes in its place.
+  // A commit goes through the hand edits' splice (platform_handedits_tests
+  // holds its cases byte for byte) to the file: comments of both kinds, other
+  // groups and keys, a stray line and a comment after a value are all kept
+  // as they stand, with the byte-order mark, the CRLF line ends and the mode;
+  // the value changes in its place.
   env().settings.writeDefaultsFile("\xEF\xBB\xBF# my settings\r\n[Other]\r\nstray\r\nx=1\r\n\r\n[Default]\r\n"
                                    "; lengths in minutes\r\nLength = 90 ; ninety\r\nMine=keep\r\nSize=1\r\n");
   const QString path = env().settings.defaultsFile();
   QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0664), 0);
   const mode_t umaskWas = ::umask(022);
   KeyFileStore store(folder);
-  store.write(application, section, "Length", "45");
-  store.write(application, section, "Size", " 700 ");
-  store.write(application, section, "VidSize", "500");
+  store.write(section, "Length", "45");
+  store.write(section, "Size", " 700 ");
+  store.write(section, "VidSize", "500");
   const SettingsStore::Outcome outcome = store.commit();
   ::umask(umaskWas);
   QVERIFY2(outcome.stored, outcome.reason.c_str());
@@ -361,66 +358,13 @@ void KeyFileStoreTest::saveKeepsWhatAPersonAdded() {
                       "; lengths in minutes\r\nLength=45 ; ninety\r\nMine=keep\r\nSize=\\s700\\s\r\n"
                       "VidSize=500\r\n"));
   QCOMPARE(modeOf(path), mode_t(0664));
-  const SettingsStore::Section stored = store.readSection(application, section);
+  const SettingsStore::Section stored = store.readSection(section);
   QCOMPARE(stored.at("Size"), std::string(" 700 "));
   QCOMPARE(stored.at("Mine"), std::string("keep"));
   // Pending writes are gone after a commit, and the folder holds one file.
   QVERIFY(store.commit().stored);
   QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
            QStringList(baseName));
-}
-
-void KeyFileStoreTest::saveKeepsEveryByteOutsideTheValues_data() {
-  QTest::addColumn<QByteArray>("before");
-  QTest::addColumn<QByteArray>("after");
-  QTest::newRow("semicolons-in-other-groups")
-      << QByteArray(
-             "[Media]\nfiles=a.mkv;b.mkv;c.mkv;\nurl=http://h/?a=1;b=2\noptions=keyint=250;bframes=3\n\n"
-             "[Default]\nLength=90\nSize=700\n")
-      << QByteArray(
-             "[Media]\nfiles=a.mkv;b.mkv;c.mkv;\nurl=http://h/?a=1;b=2\noptions=keyint=250;bframes=3\n\n"
-             "[Default]\nLength=45\nSize=700\nAudio=0\n");
-  QTest::newRow("names-gkeyfile-accepts")
-      << QByteArray(
-             "[R\xC3\xA9glages]\nGr\xC3\xB6\xC3\x9F"
-             "e=3\n[Backup (old)]\nName=x\nName[de]=y\nlast:dir=/tmp\n[Default]\nLength=90\nSize=700\n")
-      << QByteArray("[R\xC3\xA9glages]\nGr\xC3\xB6\xC3\x9F"
-                    "e=3\n[Backup (old)]\nName=x\nName[de]=y\nlast:dir=/tmp\n[Default]\nLength=45\nSize=700\n"
-                    "Audio=0\n");
-  QTest::newRow("comment-after-group-name")
-      << QByteArray("[Default]   ; my values\nLength=90\nSize=700\n")
-      << QByteArray("[Default]   ; my values\nLength=45\nSize=700\nAudio=0\n");
-  QTest::newRow("hash-comment-after-group-name")
-      << QByteArray("[Default] # my values\nLength=90\nSize=700\n")
-      << QByteArray("[Default] # my values\nLength=45\nSize=700\nAudio=0\n");
-  // GKeyFile reads "Size=1\r" at the very end as "1\r": a CRLF after it keeps that.
-  QTest::newRow("bare-cr-ending-the-last-line")
-      << QByteArray("[Other]\nx=1\n\n[Default]\nLength=90\nSize=1\r")
-      << QByteArray("[Other]\nx=1\n\n[Default]\nLength=45\nSize=1\r\r\nAudio=0\n");
-  QTest::newRow("indentation-blanks-and-blank-lines")
-      << QByteArray(
-             "  # mine\n\n\n[Other]\n   ; indented\n  key  =  value  \n\n\n[Default]\n\n  Length = 90\n"
-             "Size=700\n\n\n# about Last\n[Last]\n")
-      << QByteArray("  # mine\n\n\n[Other]\n   ; indented\n  key  =  value  \n\n\n[Default]\n\n  Length=45\n"
-                    "Size=700\nAudio=0\n\n\n# about Last\n[Last]\n");
-}
-
-void KeyFileStoreTest::saveKeepsEveryByteOutsideTheValues() {
-  // Other programs' habits in other groups (lists and addresses with ";",
-  // names GKeyFile accepts, translations, indented comments, blanks around
-  // "=", blank lines) and a comment after the group's name: a save changes
-  // the values written and nothing else.
-  QFETCH(QByteArray, before);
-  QFETCH(QByteArray, after);
-  env().settings.writeDefaultsFile(before);
-  KeyFileStore store(folder);
-  QCOMPARE(lengthIn(store), std::string("90"));
-  store.write(application, section, "Length", "45");
-  store.write(application, section, "Audio", "0");
-  const SettingsStore::Outcome outcome = store.commit();
-  QVERIFY2(outcome.stored, outcome.reason.c_str());
-  QCOMPARE(contentOf(env().settings.defaultsFile()), after);
-  QCOMPARE(lengthIn(store), std::string("45"));
 }
 
 void KeyFileStoreTest::saveKeepsOwnerGroupAndMode_data() {
@@ -451,7 +395,7 @@ void KeyFileStoreTest::saveKeepsOwnerGroupAndMode() {
       setGroupIdFolder ? QStringLiteral("4242:4343 0640") : QStringLiteral("4242:4343 0600");
   QCOMPARE(ownershipOf(path), expected);
   KeyFileStore store(folder);
-  store.write(application, section, "Length", "45");
+  store.write(section, "Length", "45");
   const SettingsStore::Outcome outcome = store.commit();
   QVERIFY2(outcome.stored, outcome.reason.c_str());
   QCOMPARE(contentOf(path), QByteArray("[Default]\nLength=45\n"));
@@ -468,7 +412,7 @@ void KeyFileStoreTest::saveThroughLinkWritesItsFile() {
 
   KeyFileStore store(folder);
   QCOMPARE(lengthIn(store), std::string("90"));
-  store.write(application, section, "Length", "45");
+  store.write(section, "Length", "45");
   QVERIFY(store.commit().stored);
   QVERIFY(QFileInfo(env().settings.defaultsFile()).isSymLink());
   QCOMPARE(contentOf(kept), QByteArray("[Default]\nLength=45\n"));
@@ -501,7 +445,7 @@ void KeyFileStoreTest::linkSwappedDuringSavesNeverMixesTwoFiles() {
   KeyFileStore store(folder);
   int saved = 0;
   for (int round = 0; round < 100; ++round) {
-    store.write(application, section, "Length", std::to_string(100 + round));
+    store.write(section, "Length", std::to_string(100 + round));
     saved += store.commit().stored ? 1 : 0;
   }
   ::kill(swapper, SIGKILL);
@@ -550,25 +494,6 @@ void KeyFileStoreTest::placeComesFromTheSystem() {
   QCOMPARE(qText(KeyFileStore(folder).location()), place + u'/' + fileName);
 }
 
-void KeyFileStoreTest::anotherApplicationNeverMovesTheFile() {
-  // The store keeps one application's file: naming another reads nothing,
-  // refuses to save, and leaves where the file is as it was.
-  env().settings.writeDefaultsFile("[Default]\nLength=90\n");
-  KeyFileStore store(folder);
-  const std::string place = store.location();
-  QVERIFY(store.readSection("Other", section).empty());
-  store.write("Other", section, "Length", "45");
-  QCOMPARE(store.location(), place);
-  QVERIFY(!store.commit().stored);
-  QCOMPARE(QDir(env().settings.folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-           QStringList(qText(folder)));
-  QCOMPARE(lengthIn(store), std::string("90"));
-  // The next commit holds only what was written since.
-  store.write(application, section, "Length", "45");
-  QVERIFY(store.commit().stored);
-  QCOMPARE(lengthIn(store), std::string("45"));
-}
-
 void KeyFileStoreTest::lockFileBesideIsNeverOpened_data() {
   QTest::addColumn<QString>("kind");
   for (const char* kind : {"fifo", "link-to-dev-zero", "folder", "link-to-nothing"}) {
@@ -594,7 +519,7 @@ void KeyFileStoreTest::lockFileBesideIsNeverOpened() {
     QVERIFY(QFile::link(env().settings.folder() + QStringLiteral("/nowhere"), lock));
   }
   KeyFileStore store(folder);
-  store.write(application, section, "Length", "45");
+  store.write(section, "Length", "45");
   QElapsedTimer timer;
   timer.start();
   QVERIFY(store.commit().stored);
@@ -622,7 +547,7 @@ void KeyFileStoreTest::administratorsDefaults() {
   QVERIFY(QDir(QStringLiteral("relative")).removeRecursively());
 
   // A save writes the user's file, with the values saved alone.
-  store.write(application, section, "Size", "640");
+  store.write(section, "Size", "640");
   QVERIFY(store.commit().stored);
   QCOMPARE(contentOf(env().settings.defaultsFile()), QByteArray("[Default]\nSize=640\n"));
   QCOMPARE(contentOf(second + u'/' + fileName), secondBefore);
@@ -645,7 +570,7 @@ void KeyFileStoreTest::twoCopiesSavingLeaveOneWholeSet() {
   {
     KeyFileStore first(folder);
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      first.write(application, section, keys[i], set('a')[i]);
+      first.write(section, keys[i], set('a')[i]);
     }
     QVERIFY(first.commit().stored);
   }
@@ -657,7 +582,7 @@ void KeyFileStoreTest::twoCopiesSavingLeaveOneWholeSet() {
       bool ok = true;
       for (int round = 0; round < 40; ++round) {
         for (std::size_t i = 0; i < keys.size(); ++i) {
-          store.write(application, section, keys[i], set(c == 0 ? 'b' : 'c')[i]);
+          store.write(section, keys[i], set(c == 0 ? 'b' : 'c')[i]);
         }
         ok = store.commit().stored && ok;
       }
@@ -676,7 +601,7 @@ void KeyFileStoreTest::twoCopiesSavingLeaveOneWholeSet() {
         statuses[c] = status;
       }
     }
-    const SettingsStore::Section stored = reader.readSection(application, section);
+    const SettingsStore::Section stored = reader.readSection(section);
     std::array<std::string, 5> seen;
     for (std::size_t i = 0; i < keys.size(); ++i) {
       seen[i] = stored.contains(keys[i]) ? stored.at(std::string(keys[i])) : "none";
@@ -692,59 +617,6 @@ void KeyFileStoreTest::twoCopiesSavingLeaveOneWholeSet() {
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   QVERIFY(reads > 1);
-}
-
-void KeyFileStoreTest::saveKeepsHowGLibReadsEveryLine_data() {
-  QTest::addColumn<QByteArray>("before");
-  QTest::newRow("lf") << QByteArray("[Other]\nx=1\n\n[Default]\nSize=7\n");
-  QTest::newRow("crlf") << QByteArray("[Other]\r\nx=1\r\n\r\n[Default]\r\nSize=7\r\n");
-  QTest::newRow("no-line-end-at-the-end") << QByteArray("[Other]\nx=1\n\n[Default]\nSize=7");
-  QTest::newRow("bare-cr-at-the-end-of-another-group") << QByteArray("[Default]\nSize=7\n[Other]\nx=1\r");
-  QTest::newRow("bare-cr-at-the-end-without-the-group") << QByteArray("[Other]\nx=1\r");
-  QTest::newRow("bare-cr-at-the-end-of-the-group") << QByteArray("[Other]\nx=1\n[Default]\nSize=7\r");
-  QTest::newRow("two-crs-at-the-end") << QByteArray("[Other]\r\nx=1\r\r");
-  QTest::newRow("cr-cr-lf") << QByteArray("[Other]\r\nx=1\r\r\n[Default]\r\nSize=7\r\r\n");
-  QTest::newRow("cr-inside-a-line") << QByteArray("[Other]\nx=1\ry=2\n[Default]\nSize=7\ra\r");
-  QTest::newRow("blank-last-line-with-a-cr") << QByteArray("[Other]\nx=1\n\r");
-}
-
-void KeyFileStoreTest::saveKeepsHowGLibReadsEveryLine() {
-  // GKeyFile, as other programs read the file, finds every key as before the
-  // save, whatever line end each line has, the last one included; and the
-  // value saved.
-  QFETCH(QByteArray, before);
-  const QString path = env().settings.defaultsFile();
-  const auto glibReading = [&path] {
-    g_autoptr(GKeyFile) keys = g_key_file_new();
-    QString reading;
-    if (!g_key_file_load_from_file(keys, QFile::encodeName(path).constData(), G_KEY_FILE_KEEP_TRANSLATIONS,
-                                   nullptr)) {
-      return QStringLiteral("<refused>");
-    }
-    g_auto(GStrv) groups = g_key_file_get_groups(keys, nullptr);
-    for (gchar** group = groups; *group != nullptr; ++group) {
-      g_auto(GStrv) names = g_key_file_get_keys(keys, *group, nullptr, nullptr);
-      for (gchar** key = names; *key != nullptr; ++key) {
-        g_autofree gchar* value = g_key_file_get_value(keys, *group, *key, nullptr);
-        reading += QStringLiteral("%1/%2=%3\n")
-                       .arg(QString::fromUtf8(*group), QString::fromUtf8(*key),
-                            QString::fromUtf8(value).replace(u'\r', QStringLiteral("\\r")));
-      }
-    }
-    return reading;
-  };
-  env().settings.writeDefaultsFile(before);
-  const QString read = glibReading();
-  QVERIFY(read != QStringLiteral("<refused>"));
-  KeyFileStore store(folder);
-  store.write(application, section, "Length", "45");
-  const SettingsStore::Outcome outcome = store.commit();
-  QVERIFY2(outcome.stored, outcome.reason.c_str());
-  QStringList wanted = (read + QStringLiteral("Default/Length=45\n")).split(u'\n', Qt::SkipEmptyParts);
-  QStringList found = glibReading().split(u'\n', Qt::SkipEmptyParts);
-  wanted.sort();
-  found.sort();
-  QCOMPARE(found, wanted);
 }
 
 void KeyFileStoreTest::readOnlyFileIsLeftAsItIs_data() {
@@ -811,7 +683,7 @@ void KeyFileStoreTest::saveAsRootOnAFreshProfileLeavesItTheUsers() {
 
   const mode_t umaskWas = ::umask(022);
   KeyFileStore asRoot(folder);
-  asRoot.write(application, section, "Length", "45");
+  asRoot.write(section, "Length", "45");
   const SettingsStore::Outcome outcome = asRoot.commit();
   ::umask(umaskWas);
   QVERIFY2(outcome.stored, outcome.reason.c_str());
@@ -907,8 +779,8 @@ void KeyFileStoreTest::killedSavesLeaveNothingBehind() {
       KeyFileStore store(folder);
       for (int i = 0;; ++i) {
         const std::string text = std::to_string(round * 1000 + i % 1000);
-        store.write(application, section, "Length", text);
-        store.write(application, section, "Size", text);
+        store.write(section, "Length", text);
+        store.write(section, "Size", text);
         store.commit();
       }
     }
@@ -917,12 +789,12 @@ void KeyFileStoreTest::killedSavesLeaveNothingBehind() {
     ::kill(saver, SIGKILL);
     ::waitpid(saver, nullptr, 0);
     KeyFileStore reader(folder);
-    const SettingsStore::Section stored = reader.readSection(application, section);
+    const SettingsStore::Section stored = reader.readSection(section);
     QVERIFY(stored.contains("Length"));
     QCOMPARE(stored.at("Size"), stored.at("Length"));
   }
   KeyFileStore store(folder);
-  store.write(application, section, "Length", "45");
+  store.write(section, "Length", "45");
   QVERIFY(store.commit().stored);
   QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
            QStringList(baseName));
@@ -965,7 +837,7 @@ void KeyFileStoreTest::staleTemporaryGoesAndOneInUseStays() {
     return found;
   };
   KeyFileStore store(folder);
-  store.write(application, section, "Length", "45");
+  store.write(section, "Length", "45");
   const bool saved = store.commit().stored;
   const QStringList whileRunning = names();
   ::kill(running, SIGKILL);
@@ -973,7 +845,7 @@ void KeyFileStoreTest::staleTemporaryGoesAndOneInUseStays() {
   QCOMPARE(answer, 'y');
   QVERIFY(saved);
   QCOMPARE(whileRunning, (QStringList{inUse, baseName, copy}));
-  store.write(application, section, "Length", "50");
+  store.write(section, "Length", "50");
   QVERIFY(store.commit().stored);
   QCOMPARE(names(), (QStringList{baseName, copy}));
   QCOMPARE(lengthIn(store), std::string("50"));
