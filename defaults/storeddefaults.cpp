@@ -2,8 +2,8 @@
 
 namespace tovik::defaults {
 
-void save(std::string_view section, const std::vector<Entry>& entries,
-          SettingsStore& store, MessageBoxes& boxes) {
+void save(std::string_view section, const std::vector<Entry>& entries, SettingsStore& store,
+          MessageBoxes& boxes) {
   using Buttons = MessageBoxes::Buttons;
   using Icon = MessageBoxes::Icon;
   if (boxes.show(confirmText, Buttons::YesNo, Icon::Question) != MessageBoxes::Answer::Yes) {
