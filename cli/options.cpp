@@ -456,11 +456,11 @@ Parsed parseArguments(int argc, char** argv) {
 }
 
 std::optional<std::string>& Request::typed(Id control) {
-  return given[stored::indexOf(*stored::inputOf(control))];
+  return given[stored::indexOf(control)];
 }
 
 const std::optional<std::string>& Request::typed(Id control) const {
-  return given[stored::indexOf(*stored::inputOf(control))];
+  return given[stored::indexOf(control)];
 }
 
 const char* helpText() {

@@ -44,16 +44,16 @@ std::string diagnostics(const Outcome& outcome) {
                : "tovikbit-rate: give a value the window's box keeps whole\n";
     return err;
   }
-  err += lines(outcome.problems);
-  if (!outcome.hint.empty()) {
-    err += outcome.hint + "\n";
+  err += lines(outcome.answer.problems);
+  if (!outcome.answer.hint.empty()) {
+    err += outcome.answer.hint + "\n";
   }
   return err;
 }
 
 std::string result(const Outcome& outcome) {
   const int status = outcome.status();
-  return status == 0 || status == 3 ? outcome.result + "\n" : std::string();
+  return status == 0 || status == 3 ? outcome.answer.result + "\n" : std::string();
 }
 
 const char* sourceName(Source source) {
@@ -165,8 +165,8 @@ std::string working(const Outcome& outcome) {
     text += "  5. x 8 = " + exactText(steps[4]) + " kbit/s for the audio\n";
   }
   const std::string shown = shownFrom(outcome, steps);
-  if (shown != outcome.result) {
-    internalError("the working comes to " + shown + ", the window shows " + outcome.result);
+  if (shown != outcome.answer.result) {
+    internalError("the working comes to " + shown + ", the window shows " + outcome.answer.result);
   }
   if (!video && outcome.standard) {
     text += "Snapping: the largest standard rate strictly below " + exactText(steps.back()) + " (of";
@@ -182,7 +182,7 @@ std::string working(const Outcome& outcome) {
             "more than the file holds.\n";
   }
   text += "Result: " + shown + " kbit/s";
-  text += needsWarning(shown) ? ", not above zero: " + outcome.hint + "\n" : "\n";
+  text += needsWarning(shown) ? ", not above zero: " + outcome.answer.hint + "\n" : "\n";
   return text;
 }
 
@@ -354,7 +354,7 @@ Text json(const Outcome& outcome) {
     out += std::string(",\"standard\":") + (outcome.standard ? "true" : "false");
   }
   const bool worked = status == 0 || status == 3;
-  out += "},\"result\":" + (worked ? jsonString(outcome.result) : std::string("null"));
+  out += "},\"result\":" + (worked ? jsonString(outcome.answer.result) : std::string("null"));
   if (worked) {
     out += ",\"rate\":" + jsonNumber(stepsOf(outcome).back());
   }
@@ -362,8 +362,9 @@ Text json(const Outcome& outcome) {
   // With a value cut, the window's problems and hint are of what the box
   // kept, not of what was given: they are left out, as in plain output.
   out += ",\"problems\":";
-  out += jsonList(status == 1 ? outcome.problems : std::vector<std::string>{});
-  out += ",\"hint\":" + (worked && !outcome.hint.empty() ? jsonString(outcome.hint) : std::string("null"));
+  out += jsonList(status == 1 ? outcome.answer.problems : std::vector<std::string>{});
+  out += ",\"hint\":" +
+         (worked && !outcome.answer.hint.empty() ? jsonString(outcome.answer.hint) : std::string("null"));
   out += ",\"defaultsProblem\":" +
          (outcome.defaultsProblem.empty() ? std::string("null") : jsonString(outcome.defaultsProblem));
   out += ",\"status\":" + std::to_string(status) + "}\n";

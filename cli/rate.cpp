@@ -5,7 +5,6 @@
 #include "core/lengths.h"
 #include "core/numbers.h"
 #include "core/sizes.h"
-#include "window/answer.h"
 #include "window/frmmain.h"
 #include "window/storedinputs.h"
 
@@ -76,10 +75,10 @@ int Outcome::status() const {
   if (!cut.empty()) {
     return 2;
   }
-  if (!problems.empty()) {
+  if (!answer.problems.empty()) {
     return 1;
   }
-  return hint.empty() ? 0 : 3;
+  return answer.hint.empty() ? 0 : 3;
 }
 
 Outcome workOut(const Request& request, SettingsStore* store) {
@@ -111,13 +110,13 @@ Outcome workOut(const Request& request, SettingsStore* store) {
   if (request.lengthMilliseconds) {
     outcome.lengthMilliseconds = request.lengthMilliseconds;
     outcome.input(Id::txtLength).given = *request.typed(Id::txtLength);
-    typed[stored::indexOf(*stored::inputOf(Id::txtLength))] = boxText(
+    typed[stored::indexOf(Id::txtLength)] = boxText(
         *request.lengthMilliseconds, lengths::millisecondsPerMinute, Id::txtLength, decimals::Rounding::Up);
   }
   if (request.limitRead) {
     outcome.limitBytes = request.limitRead->bytes;
     outcome.input(Id::txtSize).given = *request.limit;
-    typed[stored::indexOf(*stored::inputOf(Id::txtSize))] =
+    typed[stored::indexOf(Id::txtSize)] =
         boxText(request.limitRead->bytes, sizes::windowMegabyteBytes, Id::txtSize, decimals::Rounding::Down);
   }
 
@@ -184,10 +183,7 @@ Outcome workOut(const Request& request, SettingsStore* store) {
   outcome.standard = model[Id::chkStandardAudio].value != 0;
 
   // What the window answers, as a screen reader is told it.
-  const Answer answer = answerOf(model);
-  outcome.problems = answer.problems;
-  outcome.result = answer.result;
-  outcome.hint = answer.hint;
+  outcome.answer = answerOf(model);
   return outcome;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/options.h"
 #include "platform/settingsstore.h"
+#include "window/answer.h"
 
 #include <array>
 #include <cstdint>
@@ -39,16 +40,14 @@ struct Outcome {
   bool storedCut = false;                          // one of them is a stored default, not a given value
   std::optional<std::uint64_t> limitBytes;         // --limit, in bytes
   std::optional<std::uint64_t> lengthMilliseconds; // --length in clock form
-  std::string result;                              // the result box; empty while inputs are invalid
-  std::vector<std::string> problems;
-  std::string hint; // the window's hint for a result not above zero
+  Answer answer; // the window's: the result, the problems that stand or the hint
   // Why the stored defaults could not be read although there is a file for
   // them (the file and the reason); the built-in ones stood in. Empty when
   // the read went well, nothing is stored, or none was asked for.
   std::string defaultsProblem;
 
-  Input& input(Id box) { return inputs[stored::indexOf(*stored::inputOf(box))]; }
-  const Input& input(Id box) const { return inputs[stored::indexOf(*stored::inputOf(box))]; }
+  Input& input(Id box) { return inputs[stored::indexOf(box)]; }
+  const Input& input(Id box) const { return inputs[stored::indexOf(box)]; }
 
   // 0 a result above zero, 1 invalid inputs, 2 a value a box would cut,
   // 3 a result not above zero.

@@ -3,12 +3,10 @@
 #include "platform/glib/keyfilestore.h"
 #include "window/storedinputs.h"
 
-#include <string>
-
 namespace tovik::defaults {
 
 std::unique_ptr<SettingsStore> makeUserStore() {
-  return std::make_unique<KeyFileStore>(std::string(stored::application));
+  return std::make_unique<KeyFileStore>(stored::application);
 }
 
 } // namespace tovik::defaults

@@ -163,9 +163,9 @@ Announcer::Announcer(const Window& model, MainWindow& window)
     : QObject(&window), model_(model), window_(window),
       modelChanges_(model.subscribe([this](Id id, Property property) { changed(id, property); })),
       heard_(answer()), startProblem_(!model[Id::lblDetail].text.empty()) {
-  for (const ControlRow& row : controls) {
-    if (stored::inputOf(row.id) != nullptr && row.kind != Kind::CheckBox) {
-      window_.widget(row.id)->installEventFilter(this);
+  for (const stored::Input& input : stored::inputs) {
+    if (!stored::isCheck(input)) {
+      window_.widget(input.control)->installEventFilter(this);
     }
   }
   window_.installEventFilter(this);

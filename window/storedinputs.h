@@ -83,6 +83,12 @@ constexpr std::size_t indexOf(const Input& input) {
   return static_cast<std::size_t>(&input - inputs.data());
 }
 
+// The place in the table of the input a control holds; the control must hold
+// one.
+constexpr std::size_t indexOf(Id control) {
+  return indexOf(*inputOf(control));
+}
+
 // Whether the control holds its value as a check box does.
 constexpr bool isCheck(const Input& input) {
   return rowOf(input.control).kind == Kind::CheckBox;
